@@ -1,0 +1,72 @@
+#pragma once
+// Sound output as the game needs it: clips loaded by resource path, voices that play, loop, change
+// volume and stop. The SDL2_mixer backend plays them; the headless backend plays nothing but keeps
+// the same bookkeeping (what is playing, for how long) and a record of every play.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pinrova {
+
+struct AudioClip {
+  std::string path;       // resource path, e.g. "Sounds/strike1"
+  double lengthSeconds;   // the clip's duration
+};
+
+using VoiceId = std::uint64_t;  // 0 = none
+
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  // Loads a clip by resource path. A missing clip logs an error and returns null.
+  virtual std::shared_ptr<const AudioClip> loadClip(const std::string& path) = 0;
+  virtual VoiceId play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) = 0;
+  virtual void stop(VoiceId voice) = 0;
+  virtual void setVolume(VoiceId voice, float volume) = 0;
+  virtual bool isPlaying(VoiceId voice) const = 0;
+  // Advances the backend's clock; headless voices end when their clip's length has passed.
+  virtual void update(double realStepSeconds) = 0;
+};
+
+// What the headless mixer heard: one entry per play.
+struct PlayRecord {
+  std::string clip;
+  float volume;
+  bool loop;
+  double atSeconds;  // the mixer's clock when it started
+};
+
+class HeadlessAudio : public AudioBackend {
+ public:
+  // Clips "exist" when listed here (with their length); others are missing. An empty catalogue
+  // accepts every path with a length of one second, for tests.
+  void addClip(const std::string& path, double lengthSeconds);
+
+  std::shared_ptr<const AudioClip> loadClip(const std::string& path) override;
+  VoiceId play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override;
+  void stop(VoiceId voice) override;
+  void setVolume(VoiceId voice, float volume) override;
+  bool isPlaying(VoiceId voice) const override;
+  void update(double realStepSeconds) override;
+
+  const std::vector<PlayRecord>& plays() const { return plays_; }
+  float volumeOf(VoiceId voice) const;
+
+ private:
+  struct Voice {
+    VoiceId id;
+    std::shared_ptr<const AudioClip> clip;
+    float volume;
+    bool loop;
+    double endsAt;
+  };
+  std::vector<std::shared_ptr<const AudioClip>> catalogue_;
+  std::vector<Voice> voices_;
+  std::vector<PlayRecord> plays_;
+  double clock_ = 0;
+  VoiceId nextVoice_ = 1;
+};
+
+}  // namespace pinrova

@@ -1,0 +1,55 @@
+#include <algorithm>
+
+#include "platform/audio/audio_backend.hpp"
+#include "platform/core/log.hpp"
+
+namespace pinrova {
+
+void HeadlessAudio::addClip(const std::string& path, double lengthSeconds) {
+  catalogue_.push_back(std::make_shared<const AudioClip>(AudioClip{path, lengthSeconds}));
+}
+
+std::shared_ptr<const AudioClip> HeadlessAudio::loadClip(const std::string& path) {
+  if (catalogue_.empty()) return std::make_shared<const AudioClip>(AudioClip{path, 1.0});
+  for (const auto& clip : catalogue_) {
+    if (clip->path == path) return clip;
+  }
+  log::error("audio: no clip at '{}'", path);
+  return nullptr;
+}
+
+VoiceId HeadlessAudio::play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) {
+  if (!clip) return 0;
+  const VoiceId id = nextVoice_++;
+  voices_.push_back({id, clip, volume, loop, clock_ + clip->lengthSeconds});
+  plays_.push_back({clip->path, volume, loop, clock_});
+  return id;
+}
+
+void HeadlessAudio::stop(VoiceId voice) {
+  std::erase_if(voices_, [&](const Voice& v) { return v.id == voice; });
+}
+
+void HeadlessAudio::setVolume(VoiceId voice, float volume) {
+  for (Voice& v : voices_) {
+    if (v.id == voice) v.volume = volume;
+  }
+}
+
+bool HeadlessAudio::isPlaying(VoiceId voice) const {
+  return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; });
+}
+
+float HeadlessAudio::volumeOf(VoiceId voice) const {
+  for (const Voice& v : voices_) {
+    if (v.id == voice) return v.volume;
+  }
+  return 0.0f;
+}
+
+void HeadlessAudio::update(double realStepSeconds) {
+  clock_ += realStepSeconds;
+  std::erase_if(voices_, [&](const Voice& v) { return !v.loop && v.endsAt <= clock_; });
+}
+
+}  // namespace pinrova

@@ -1,0 +1,79 @@
+#include "platform/scene/game_object.hpp"
+
+#include <algorithm>
+
+#include "platform/core/log.hpp"
+#include "platform/scene/class_registry.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace pinrova {
+
+GameObject::GameObject(Scene& scene, std::string name, bool withRectTransform)
+    : scene_(&scene), name_(std::move(name)), id_(nextInstanceId()) {
+  std::unique_ptr<Component> transform =
+      withRectTransform ? std::unique_ptr<Component>(new RectTransform()) : std::unique_ptr<Component>(new Transform());
+  transform_ = static_cast<Transform*>(transform.get());
+  attach(std::move(transform), false);
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::setLayer(int layer) {
+  if (layer < 0 || layer > 31) {
+    log::error("object '{}': layer {} is outside 0-31; kept {}", path(), layer, layer_);
+    return;
+  }
+  layer_ = layer;
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* o = this; o; o = o->parent()) {
+    if (!o->activeSelf_) return false;
+  }
+  return true;
+}
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  scene_->markLayoutDirty();
+  refreshLiveInHierarchy();
+}
+
+GameObject* GameObject::parent() const {
+  Transform* p = transform_->parent();
+  return p ? &p->gameObject() : nullptr;
+}
+
+std::string GameObject::path() const {
+  std::string result = name_;
+  for (const GameObject* o = parent(); o; o = o->parent()) result = o->name_ + "/" + result;
+  return result;
+}
+
+Component& GameObject::attach(std::unique_ptr<Component> component, bool runCallbacks) {
+  Component& ref = *component;
+  ref.gameObject_ = this;
+  if (!ref.classInfo_) ref.classInfo_ = ClassRegistry::instance().find(typeid(ref));
+  components_.push_back(std::move(component));
+  scene_->registerComponent(ref);
+  if (runCallbacks) ref.refreshLive();
+  return ref;
+}
+
+void GameObject::refreshLiveInHierarchy() {
+  // Copy first: a callback may add components or children.
+  std::vector<Component*> own;
+  own.reserve(components_.size());
+  for (const auto& c : components_) own.push_back(c.get());
+  for (Component* c : own) c->refreshLive();
+  const std::vector<Transform*> children = transform_->children();
+  for (Transform* child : children) child->gameObject().refreshLiveInHierarchy();
+}
+
+void GameObject::removeComponent(Component& component) {
+  scene_->unregisterComponent(component);
+  std::erase_if(components_, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+}
+
+}  // namespace pinrova
