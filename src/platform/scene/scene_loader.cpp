@@ -274,16 +274,10 @@ bool readSceneDocument(const std::filesystem::path& file, nlohmann::json& out, S
     error.message = file.string() + ": cannot read the scene file";
     return false;
   }
-  out = nlohmann::json::parse(text.str(), nullptr, false, true);
-  if (out.is_discarded()) {
-    // Parse again with exceptions on, only to say where it broke.
-    try {
-      (void)nlohmann::json::parse(text.str(), nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-      error.message = file.string() + ": not valid JSON: " + e.what();
-      return false;
-    }
-    error.message = file.string() + ": not valid JSON";
+  try {
+    out = nlohmann::json::parse(text.str(), nullptr, true, true);
+  } catch (const nlohmann::json::parse_error& e) {
+    error.message = file.string() + ": not valid JSON: " + e.what();
     return false;
   }
   return true;

@@ -11,7 +11,7 @@ using InstanceId = std::uint64_t;
 
 class GameTime;
 class Scheduler;
-class PhysicsWorld;
+class PhysicsSystem;
 class InputState;
 class AudioBackend;
 class PreferenceStore;
@@ -26,7 +26,7 @@ class UiSystem;
 struct Services {
   GameTime* time = nullptr;
   Scheduler* scheduler = nullptr;
-  PhysicsWorld* physics = nullptr;
+  PhysicsSystem* physics = nullptr;
   InputState* input = nullptr;
   AudioBackend* audio = nullptr;
   PreferenceStore* prefs = nullptr;
