@@ -1,12 +1,20 @@
 #include "platform/engine/engine.hpp"
 
+#include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
+#include "platform/physics_scene/rigid_body.hpp"
 #include "platform/net/curl_http_client.hpp"
 #include "platform/scene/behaviour.hpp"
 #include "platform/scene/class_registry.hpp"
 #include "platform/services/headless_app_services.hpp"
 
 namespace pinrova {
+
+void registerEngineComponents() {
+  registerAudioComponents();
+  registerPhysicsComponents();
+  registerUiComponents();
+}
 
 namespace {
 std::unique_ptr<PreferenceStore> openPreferences(const std::filesystem::path& dataFolder) {

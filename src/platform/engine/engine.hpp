@@ -55,6 +55,9 @@ struct EngineBackends {
   std::unique_ptr<TextMeasurer> text;
 };
 
+// Registers the engine's own components (audio, physics, interface) in the binding table.
+void registerEngineComponents();
+
 class Engine {
  public:
   Engine(EngineConfig config, EngineBackends backends);
@@ -74,6 +77,9 @@ class Engine {
 
   // Windowed builds draw here, after the frame's work.
   void setRenderer(std::function<void()> render) { render_ = std::move(render); }
+  // Windowed builds save the last drawn frame as a PNG; false when there is no window.
+  void setScreenshotter(std::function<bool(const std::string&)> save) { screenshot_ = std::move(save); }
+  bool takeScreenshot(const std::string& file) { return screenshot_ && screenshot_(file); }
 
   const Services& services() const { return services_; }
   GameTime& time() { return time_; }
@@ -108,6 +114,7 @@ class Engine {
   UiSystem ui_;
   SceneManager scenes_;
   std::function<void()> render_;
+  std::function<bool(const std::string&)> screenshot_;
   std::vector<Behaviour*> frameList_;  // reused every frame: no allocation in steady state
 };
 

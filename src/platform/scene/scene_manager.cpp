@@ -18,6 +18,8 @@ SceneManager::~SceneManager() {
 }
 
 std::filesystem::path SceneManager::fileFor(std::string_view name) const {
+  // A name ending in ".json" is a scene file given by path (tests and tools use this).
+  if (name.ends_with(".json")) return std::filesystem::path(name);
   return folder_ / (std::string(name) + ".json");
 }
 

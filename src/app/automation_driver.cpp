@@ -1,0 +1,465 @@
+#include "app/automation_driver.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "platform/core/log.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/scene/class_registry.hpp"
+#include "platform/scene/game_object.hpp"
+
+namespace pinrova {
+
+namespace {
+
+using nlohmann::json;
+
+const std::set<std::string, std::less<>> kActions = {"tap",  "hold", "swipe",  "key",       "wait",       "waitUntil",
+                                                     "call", "set",  "assert", "dump",      "timeScale", "screenshot",
+                                                     "log",  "quit"};
+
+// Numbers compare with a small tolerance, since floats pass through JSON.
+bool jsonNear(const json& a, const json& b) {
+  if (a.is_number() && b.is_number()) {
+    const double x = a.get<double>(), y = b.get<double>();
+    return std::abs(x - y) <= 1e-4 * std::max(1.0, std::abs(y));
+  }
+  if (a.is_array() && b.is_array()) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (!jsonNear(a[i], b[i])) return false;
+    }
+    return true;
+  }
+  if (a.is_object() && b.is_object()) {
+    if (a.size() != b.size()) return false;
+    for (const auto& [key, value] : b.items()) {
+      if (!a.contains(key) || !jsonNear(a[key], value)) return false;
+    }
+    return true;
+  }
+  return a == b;
+}
+
+bool isPoint(const json& j) { return j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number(); }
+
+// Checks one step's shape, so a malformed script fails before anything runs.
+std::string checkStep(const json& step) {
+  if (!step.is_object()) return "a step must be an object";
+  if (!step.contains("do") || !step["do"].is_string()) return "a step needs \"do\" naming its action";
+  const std::string action = step["do"].get<std::string>();
+  if (!kActions.contains(action)) return "unknown action '" + action + "'";
+  auto needs = [&](const char* key) { return step.contains(key); };
+  auto number = [&](const char* key) { return step.contains(key) && step[key].is_number(); };
+  auto text = [&](const char* key) { return step.contains(key) && step[key].is_string(); };
+  if (action == "tap" || action == "hold") {
+    if (!text("path") && !(needs("at") && isPoint(step["at"]))) return action + " needs \"path\" or \"at\": [x, y]";
+    if (action == "hold" && !number("seconds")) return "hold needs \"seconds\"";
+  } else if (action == "swipe") {
+    if (!(needs("from") && isPoint(step["from"])) || !(needs("to") && isPoint(step["to"]))) {
+      return "swipe needs \"from\": [x, y] and \"to\": [x, y]";
+    }
+    if (needs("seconds") && !number("seconds")) return "swipe: \"seconds\" must be a number";
+  } else if (action == "key") {
+    if (!text("key") || (step["key"] != "back" && step["key"] != "space")) return "key needs \"key\": \"back\" or \"space\"";
+  } else if (action == "wait") {
+    if (!number("seconds")) return "wait needs \"seconds\"";
+  } else if (action == "waitUntil") {
+    if (!text("screen") && !text("field") && !text("object")) return "waitUntil needs \"screen\", \"field\" or \"object\"";
+    if (text("field") && !needs("equals")) return "waitUntil with \"field\" needs \"equals\"";
+    if (text("object") && !(needs("active") && step["active"].is_boolean())) return "waitUntil with \"object\" needs \"active\"";
+    if (needs("timeout") && !number("timeout")) return "waitUntil: \"timeout\" must be a number";
+  } else if (action == "call") {
+    if (!text("target") || !text("method")) return "call needs \"target\" and \"method\"";
+  } else if (action == "set") {
+    if (!text("field") || !needs("value")) return "set needs \"field\" and \"value\"";
+  } else if (action == "assert") {
+    if (!text("field")) return "assert needs \"field\"";
+    if (!needs("equals") && !number("atLeast") && !number("atMost")) return "assert needs \"equals\", \"atLeast\" or \"atMost\"";
+  } else if (action == "dump") {
+    const bool fields = needs("fields") && step["fields"].is_array();
+    if (!fields && !text("target")) return "dump needs \"fields\": [...] or \"target\"";
+    if (fields) {
+      for (const auto& f : step["fields"]) {
+        if (!f.is_string()) return "dump: every entry of \"fields\" must be a string";
+      }
+    }
+    if (needs("to") && !text("to")) return "dump: \"to\" must be a file name";
+  } else if (action == "timeScale") {
+    if (!number("value") || step["value"].get<double>() < 0) return "timeScale needs a \"value\" of 0 or more";
+  } else if (action == "screenshot") {
+    if (!text("to")) return "screenshot needs \"to\"";
+  }
+  return {};
+}
+
+void collectInstances(const Scene& scene, const ClassInfo& info, std::vector<Component*>& out) {
+  for (GameObject* root : scene.roots()) {
+    for (Component* c : root->getComponentsInChildren<Component>(true)) {
+      if (c->classInfo() && c->classInfo()->isA(info)) out.push_back(c);
+    }
+  }
+}
+
+GameObject* findAnywhere(Engine& engine, const std::string& path) {
+  SceneManager& scenes = engine.scenes();
+  if (Scene* active = scenes.activeScene()) {
+    if (GameObject* o = active->findIncludingInactive(path)) return o;
+  }
+  return scenes.persistentScene().findIncludingInactive(path);
+}
+
+}  // namespace
+
+bool AutomationDriver::load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error_ = file.string() + ": cannot read the automation script";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return loadText(text.str(), file.string());
+}
+
+bool AutomationDriver::loadText(const std::string& text, const std::string& label) {
+  label_ = label;
+  json document;
+  try {
+    document = json::parse(text);
+  } catch (const json::parse_error& e) {
+    error_ = label + ": not valid JSON: " + e.what();
+    return false;
+  }
+  if (!document.is_object() || !document.contains("steps") || !document["steps"].is_array()) {
+    error_ = label + ": an automation script is {\"steps\": [ ... ]}";
+    return false;
+  }
+  steps_.clear();
+  for (std::size_t i = 0; i < document["steps"].size(); ++i) {
+    const json& step = document["steps"][i];
+    if (std::string problem = checkStep(step); !problem.empty()) {
+      error_ = label + ": step " + std::to_string(i + 1) + ": " + problem;
+      return false;
+    }
+    steps_.push_back(step);
+  }
+  return true;
+}
+
+std::string AutomationDriver::where() const {
+  return label_ + ": step " + std::to_string(next_ + 1) + " (" + steps_[next_]["do"].get<std::string>() + ")";
+}
+
+void AutomationDriver::fail(const std::string& message) {
+  error_ = where() + ": " + message;
+  log::error("automation: {}", error_);
+}
+
+bool AutomationDriver::resolveTarget(Engine& engine, const std::string& target, const ClassInfo*& info,
+                                     Component*& instance, std::string& why) {
+  instance = nullptr;
+  const auto colon = target.rfind(':');
+  if (colon != std::string::npos) {
+    const std::string path = target.substr(0, colon);
+    const std::string className = target.substr(colon + 1);
+    info = ClassRegistry::instance().find(className);
+    if (!info) {
+      why = "no class named '" + className + "'";
+      return false;
+    }
+    GameObject* object = findAnywhere(engine, path);
+    if (!object) {
+      why = "no object at '" + path + "'";
+      return false;
+    }
+    for (const auto& c : object->components()) {
+      if (c->classInfo() && c->classInfo()->isA(*info)) {
+        instance = c.get();
+        return true;
+      }
+    }
+    why = "'" + path + "' has no " + className;
+    return false;
+  }
+  info = ClassRegistry::instance().find(target);
+  if (!info) {
+    why = "no class named '" + target + "'";
+    return false;
+  }
+  // A script that keeps itself in a static "inst" is reached through it.
+  if (const FieldInfo* inst = info->field("inst"); inst && inst->isStatic) {
+    const json path = inst->get(nullptr);
+    if (path.is_string()) {
+      if (GameObject* object = findAnywhere(engine, path.get<std::string>())) {
+        for (const auto& c : object->components()) {
+          if (c->classInfo() && c->classInfo()->isA(*info)) {
+            instance = c.get();
+            return true;
+          }
+        }
+      }
+    }
+  }
+  std::vector<Component*> found;
+  if (Scene* active = engine.scenes().activeScene()) collectInstances(*active, *info, found);
+  collectInstances(engine.scenes().persistentScene(), *info, found);
+  if (found.size() > 1) {
+    why = std::to_string(found.size()) + " instances of " + target + "; name one by path (\"path:" + target + "\")";
+    return false;
+  }
+  if (found.size() == 1) instance = found.front();
+  return true;
+}
+
+bool AutomationDriver::resolveField(Engine& engine, const std::string& name, FieldRef& out, std::string& why) {
+  const auto colon = name.rfind(':');
+  const auto dot = name.rfind('.');
+  if (dot == std::string::npos || (colon != std::string::npos && dot < colon)) {
+    why = "'" + name + "' is not of the form target.field";
+    return false;
+  }
+  if (!resolveTarget(engine, name.substr(0, dot), out.info, out.instance, why)) return false;
+  out.field = name.substr(dot + 1);
+  const FieldInfo* field = out.info->field(out.field);
+  if (!field) {
+    why = out.info->name + " has no field '" + out.field + "'";
+    return false;
+  }
+  if (!field->isStatic && !out.instance) {
+    why = "no live " + out.info->name + " to read '" + out.field + "' from";
+    return false;
+  }
+  return true;
+}
+
+std::optional<glm::vec2> AutomationDriver::pointOf(Engine& engine, const json& step, const char* key) {
+  if (step.contains(key)) return glm::vec2(step[key][0].get<float>(), step[key][1].get<float>());
+  const std::string path = step["path"].get<std::string>();
+  Scene* scene = engine.scenes().activeScene();
+  GameObject* object = engine.scenes().find(path);
+  if (!scene || !object) {
+    fail("no active object at '" + path + "'");
+    return std::nullopt;
+  }
+  if (!object->rectTransform()) {
+    fail("'" + path + "' is not an interface element");
+    return std::nullopt;
+  }
+  engine.ui().layout(*scene, engine.screenSize());
+  const glm::vec2 point = engine.ui().screenPointOf(*object->rectTransform());
+  // Through the real hit testing: a covered or disabled control is a failure, as a player would find it.
+  GameObject* hit = engine.ui().hitTest(*scene, point);
+  for (GameObject* o = hit; o; o = o->parent()) {
+    if (o == object) return point;
+  }
+  for (GameObject* o = object; o; o = o->parent()) {
+    if (o == hit) return point;  // the element is part of the control that was hit
+  }
+  fail("'" + path + "' cannot be tapped: " + (hit ? "'" + hit->path() + "' is on top of it" : "nothing there takes a touch"));
+  return std::nullopt;
+}
+
+bool AutomationDriver::pointerAction(Engine& engine, const json& step) {
+  InputState& input = engine.input();
+  const std::string action = step["do"].get<std::string>();
+  const double now = engine.time().time();
+  switch (phase_) {
+    case Phase::Start: {
+      std::optional<glm::vec2> start = pointOf(engine, step, action == "swipe" ? "from" : "at");
+      if (!start) return false;
+      from_ = *start;
+      to_ = action == "swipe" ? glm::vec2(step["to"][0].get<float>(), step["to"][1].get<float>()) : from_;
+      input.pushPointerDown(from_);
+      startedAt_ = now;
+      phase_ = Phase::Pressing;
+      return false;
+    }
+    case Phase::Pressing: {
+      const double seconds = action == "tap" ? 0.0 : step.value("seconds", 0.2);
+      const double t = seconds <= 0 ? 1.0 : (now - startedAt_) / seconds;
+      if (t < 1.0) {
+        input.pushPointerMove(from_ + (to_ - from_) * static_cast<float>(t));
+        return false;
+      }
+      input.pushPointerUp(to_);
+      phase_ = Phase::Released;
+      return false;
+    }
+    case Phase::Released:
+      // The release has now been through a frame, so the next step sees its effect.
+      return true;
+  }
+  return true;
+}
+
+bool AutomationDriver::conditionHolds(Engine& engine, const json& step, std::string& state) {
+  std::string why;
+  if (step.contains("screen")) {
+    FieldRef ref;
+    if (!resolveField(engine, kScreenField, ref, why)) {
+      state = why;
+      return false;
+    }
+    const json value = ref.info->field(ref.field)->get(ref.instance);
+    state = "the screen is " + value.dump();
+    return value == step["screen"];
+  }
+  if (step.contains("field")) {
+    FieldRef ref;
+    if (!resolveField(engine, step["field"].get<std::string>(), ref, why)) {
+      state = why;
+      return false;
+    }
+    const json value = ref.info->field(ref.field)->get(ref.instance);
+    state = step["field"].get<std::string>() + " is " + value.dump();
+    return jsonNear(value, step["equals"]);
+  }
+  const std::string path = step["object"].get<std::string>();
+  GameObject* object = findAnywhere(engine, path);
+  const bool active = object && object->activeInHierarchy();
+  state = object ? "'" + path + "' is " + (active ? "active" : "inactive") : "there is no '" + path + "'";
+  return active == step["active"].get<bool>();
+}
+
+bool AutomationDriver::waitUntil(Engine& engine, const json& step) {
+  // Timeouts run on real time, so a paused game cannot hang a script.
+  const double now = engine.time().realTimeSinceStartup();
+  if (phase_ == Phase::Start) {
+    startedAt_ = now;
+    phase_ = Phase::Pressing;
+  }
+  std::string state;
+  if (conditionHolds(engine, step, state)) return true;
+  if (now - startedAt_ > step.value("timeout", 10.0)) {
+    fail("timed out after " + fmt::format("{:.1f}", step.value("timeout", 10.0)) + " s: " + state);
+  }
+  return false;
+}
+
+bool AutomationDriver::runStep(Engine& engine, const json& step) {
+  const std::string action = step["do"].get<std::string>();
+  std::string why;
+
+  if (action == "tap" || action == "hold" || action == "swipe") return pointerAction(engine, step);
+  if (action == "key") {
+    const Key key = step["key"] == "back" ? Key::Back : Key::Space;
+    switch (phase_) {
+      case Phase::Start:
+        engine.input().pushKeyDown(key);
+        phase_ = Phase::Pressing;
+        return false;
+      case Phase::Pressing:
+        engine.input().pushKeyUp(key);
+        phase_ = Phase::Released;
+        return false;
+      case Phase::Released:
+        return true;
+    }
+  }
+  if (action == "wait") {
+    // Game seconds; while the game is paused the wait runs on real time instead.
+    const bool paused = engine.time().timeScale() == 0;
+    const double now = paused ? engine.time().realTimeSinceStartup() : engine.time().time();
+    if (phase_ == Phase::Start) {
+      startedAt_ = now;
+      phase_ = Phase::Pressing;
+    }
+    return now - startedAt_ >= step["seconds"].get<double>() - 1e-9;
+  }
+  if (action == "waitUntil") return waitUntil(engine, step);
+  if (action == "call") {
+    const ClassInfo* info = nullptr;
+    Component* instance = nullptr;
+    if (!resolveTarget(engine, step["target"].get<std::string>(), info, instance, why)) return fail(why), false;
+    if (!instance) return fail("no live " + info->name + " to call"), false;
+    if (!info->method(step["method"].get<std::string>())) {
+      return fail(info->name + " has no method '" + step["method"].get<std::string>() + "'"), false;
+    }
+    if (!ClassRegistry::instance().callMethod(*instance, step["method"].get<std::string>(),
+                                              methodArgFromJson(step.value("arg", json())))) {
+      return fail("the call was refused (see the log)"), false;
+    }
+    return true;
+  }
+  if (action == "set") {
+    FieldRef ref;
+    if (!resolveField(engine, step["field"].get<std::string>(), ref, why)) return fail(why), false;
+    const FieldInfo* field = ref.info->field(ref.field);
+    if (!field->set) return fail(step["field"].get<std::string>() + " is read-only"), false;
+    FieldContext context{engine.scenes().activeScene(), &engine.scenes().persistentScene(), where()};
+    if (!field->set(ref.instance, step["value"], context, why)) return fail(step["field"].get<std::string>() + ": " + why), false;
+    return true;
+  }
+  if (action == "assert") {
+    FieldRef ref;
+    if (!resolveField(engine, step["field"].get<std::string>(), ref, why)) return fail(why), false;
+    const json value = ref.info->field(ref.field)->get(ref.instance);
+    const std::string name = step["field"].get<std::string>();
+    if (step.contains("equals") && !jsonNear(value, step["equals"])) {
+      return fail(name + " is " + value.dump() + ", expected " + step["equals"].dump()), false;
+    }
+    if (step.contains("atLeast") && !(value.is_number() && value.get<double>() >= step["atLeast"].get<double>())) {
+      return fail(name + " is " + value.dump() + ", expected at least " + step["atLeast"].dump()), false;
+    }
+    if (step.contains("atMost") && !(value.is_number() && value.get<double>() <= step["atMost"].get<double>())) {
+      return fail(name + " is " + value.dump() + ", expected at most " + step["atMost"].dump()), false;
+    }
+    return true;
+  }
+  if (action == "dump") {
+    json out = json::object();
+    if (step.contains("fields")) {
+      for (const auto& f : step["fields"]) {
+        FieldRef ref;
+        if (!resolveField(engine, f.get<std::string>(), ref, why)) return fail(why), false;
+        out[f.get<std::string>()] = ref.info->field(ref.field)->get(ref.instance);
+      }
+    } else {
+      const ClassInfo* info = nullptr;
+      Component* instance = nullptr;
+      if (!resolveTarget(engine, step["target"].get<std::string>(), info, instance, why)) return fail(why), false;
+      for (const auto& [name, field] : info->fields) {
+        if (field.isStatic || instance) out[name] = field.get(instance);
+      }
+    }
+    if (step.contains("to")) {
+      std::ofstream file(step["to"].get<std::string>());
+      file << out.dump(2) << '\n';
+      if (!file) return fail("cannot write '" + step["to"].get<std::string>() + "'"), false;
+    } else {
+      std::cout << out.dump() << std::endl;
+    }
+    return true;
+  }
+  if (action == "timeScale") {
+    engine.time().setTimeScale(step["value"].get<double>());
+    return true;
+  }
+  if (action == "screenshot") {
+    if (!engine.takeScreenshot(step["to"].get<std::string>())) log::info("automation: no window, so no screenshot");
+    return true;
+  }
+  if (action == "log") {
+    log::info("automation: {}", step.value("message", std::string()));
+    return true;
+  }
+  if (action == "quit") {
+    engine.app().quit();
+    return true;
+  }
+  return true;
+}
+
+void AutomationDriver::beforeFrame(Engine& engine) {
+  while (next_ < steps_.size() && !failed()) {
+    if (!runStep(engine, steps_[next_])) return;
+    ++next_;
+    phase_ = Phase::Start;
+  }
+}
+
+}  // namespace pinrova

@@ -1,0 +1,70 @@
+#pragma once
+// [SECTION] The automation driver: plays a JSON script of player actions and checks against a
+// running game, one frame at a time, through the same input and hit testing a player uses.
+// The format, with an example of every action, is in docs/automation.md.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <nlohmann/json.hpp>
+
+namespace pinrova {
+
+class Component;
+class Engine;
+class GameObject;
+struct ClassInfo;
+
+// A field named the way scripts name it: "mainScript.curFrame" (a script class: its singleton or
+// only instance) or "Canvas/InGame/Text:Text.text" (an object path, ':' and a component class).
+struct FieldRef {
+  const ClassInfo* info = nullptr;
+  Component* instance = nullptr;  // null for a static field read without an instance
+  std::string field;
+};
+
+class AutomationDriver {
+ public:
+  // Where the "screen" condition reads the name of the screen on show.
+  static constexpr const char* kScreenField = "mainScript.curScreen";
+
+  // Reads and checks a script file; false with `error()` set when it is unreadable or malformed.
+  bool load(const std::filesystem::path& file);
+  bool loadText(const std::string& text, const std::string& label);
+
+  // Runs before each engine frame: carries out steps until one has to wait for later frames.
+  void beforeFrame(Engine& engine);
+  bool finished() const { return next_ >= steps_.size() && !failed(); }
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+
+  // Looks a target or field up in the running game; false with `why` when it cannot be found.
+  static bool resolveTarget(Engine& engine, const std::string& target, const ClassInfo*& info, Component*& instance,
+                            std::string& why);
+  static bool resolveField(Engine& engine, const std::string& name, FieldRef& out, std::string& why);
+
+ private:
+  // A step in progress: not begun; begun (pointer or key down, or waiting); released, done next frame.
+  enum class Phase { Start, Pressing, Released };
+  bool runStep(Engine& engine, const nlohmann::json& step);  // true when the step is complete
+  bool pointerAction(Engine& engine, const nlohmann::json& step);
+  bool waitUntil(Engine& engine, const nlohmann::json& step);
+  bool conditionHolds(Engine& engine, const nlohmann::json& step, std::string& state);
+  std::optional<glm::vec2> pointOf(Engine& engine, const nlohmann::json& step, const char* key);
+  void fail(const std::string& message);
+  std::string where() const;
+
+  std::string label_;
+  std::vector<nlohmann::json> steps_;
+  std::size_t next_ = 0;
+  std::string error_;
+  // The step in progress.
+  Phase phase_ = Phase::Start;
+  double startedAt_ = 0;
+  glm::vec2 from_{0.0f}, to_{0.0f};
+};
+
+}  // namespace pinrova
