@@ -36,6 +36,16 @@ void write(Level level, std::string_view message) {
   if (s.captures > 0) s.captured.push_back({level, std::string(message)});
 }
 
+std::string printable(std::string_view text, std::size_t maxChars) {
+  std::string out;
+  for (char c : text.substr(0, maxChars)) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += (byte < 0x20 || byte == 0x7f) ? '?' : c;
+  }
+  if (text.size() > maxChars) out += "...";
+  return out;
+}
+
 void setLogFile(const std::filesystem::path& file) {
   LogState& s = state();
   std::lock_guard lock(s.mutex);

@@ -25,6 +25,10 @@ void error(fmt::format_string<Args...> format, Args&&... args) {
   write(Level::Error, fmt::format(format, std::forward<Args>(args)...));
 }
 
+// `text` fit for one log line: control characters become '?' and anything past `maxChars` is cut
+// off with "...". For text from outside (URLs, downloaded fields) that could break or forge lines.
+std::string printable(std::string_view text, std::size_t maxChars = 200);
+
 // Starts copying lines to `file` (appending). Passing an empty path stops it.
 void setLogFile(const std::filesystem::path& file);
 

@@ -1,0 +1,42 @@
+#pragma once
+// HttpClient on libcurl's multi interface: every transfer advances a little in each poll(), all on
+// the calling thread.
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/net/http_client.hpp"
+
+namespace pinrova {
+
+class CurlHttpClient final : public HttpClient {
+ public:
+  CurlHttpClient();
+  ~CurlHttpClient() override;
+  CurlHttpClient(const CurlHttpClient&) = delete;
+  CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+
+  HttpRequestId get(HttpRequest request, Completion onDone) override;
+  void cancel(HttpRequestId id) override;
+  void poll() override;
+
+  // Requests started and not yet delivered or cancelled.
+  std::size_t activeCount() const { return transfers_.size() + refused_.size(); }
+
+ private:
+  struct Transfer;
+  struct Refused {
+    HttpRequestId id;
+    std::string url;
+    std::string error;
+    Completion onDone;
+  };
+
+  void* multi_ = nullptr;  // CURLM*, kept opaque so users need no curl headers
+  HttpRequestId nextId_ = 1;
+  std::map<HttpRequestId, std::unique_ptr<Transfer>> transfers_;
+  std::vector<Refused> refused_;  // failed before starting; reported at the next poll
+};
+
+}  // namespace pinrova
