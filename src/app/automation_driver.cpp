@@ -1,5 +1,6 @@
 #include "app/automation_driver.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -19,7 +20,7 @@ using nlohmann::json;
 
 const std::set<std::string, std::less<>> kActions = {"tap",  "hold", "swipe",  "key",       "wait",       "waitUntil",
                                                      "call", "set",  "assert", "dump",      "timeScale", "screenshot",
-                                                     "log",  "quit"};
+                                                     "log",  "quit", "setActive"};
 
 // Numbers compare with a small tolerance, since floats pass through JSON.
 bool jsonNear(const json& a, const json& b) {
@@ -88,6 +89,8 @@ std::string checkStep(const json& step) {
       }
     }
     if (needs("to") && !text("to")) return "dump: \"to\" must be a file name";
+  } else if (action == "setActive") {
+    if (!text("path") || !(needs("active") && step["active"].is_boolean())) return "setActive needs \"path\" and \"active\"";
   } else if (action == "timeScale") {
     if (!number("value") || step["value"].get<double>() < 0) return "timeScale needs a \"value\" of 0 or more";
   } else if (action == "screenshot") {
@@ -215,7 +218,31 @@ bool AutomationDriver::resolveTarget(Engine& engine, const std::string& target, 
   return true;
 }
 
-bool AutomationDriver::resolveField(Engine& engine, const std::string& name, FieldRef& out, std::string& why) {
+nlohmann::json FieldRef::read() const {
+  json value = info->field(field)->get(instance);
+  for (std::size_t index : indexes) {
+    if (!value.is_array() || index >= value.size()) return nullptr;
+    value = json(value[index]);
+  }
+  return value;
+}
+
+bool AutomationDriver::resolveField(Engine& engine, const std::string& fullName, FieldRef& out, std::string& why) {
+  // Peel trailing "[i]" indexes off the name.
+  std::string name = fullName;
+  out.indexes.clear();
+  while (!name.empty() && name.back() == ']') {
+    const auto open = name.rfind('[');
+    std::size_t index = 0;
+    const std::string digits = open == std::string::npos ? std::string() : name.substr(open + 1, name.size() - open - 2);
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size()) {
+      why = "'" + fullName + "' has a malformed index";
+      return false;
+    }
+    out.indexes.insert(out.indexes.begin(), index);
+    name.erase(open);
+  }
   const auto colon = name.rfind(':');
   const auto dot = name.rfind('.');
   if (dot == std::string::npos || (colon != std::string::npos && dot < colon)) {
@@ -250,7 +277,12 @@ std::optional<glm::vec2> AutomationDriver::pointOf(Engine& engine, const json& s
     return std::nullopt;
   }
   engine.ui().layout(*scene, engine.screenSize());
-  const glm::vec2 point = engine.ui().screenPointOf(*object->rectTransform());
+  const std::optional<Rect> rect = engine.ui().screenRectOf(*scene, *object);
+  if (!rect) {
+    fail("'" + path + "' is not on a canvas");
+    return std::nullopt;
+  }
+  const glm::vec2 point = rect->center();
   // Through the real hit testing: a covered or disabled control is a failure, as a player would find it.
   GameObject* hit = engine.ui().hitTest(*scene, point);
   for (GameObject* o = hit; o; o = o->parent()) {
@@ -259,7 +291,7 @@ std::optional<glm::vec2> AutomationDriver::pointOf(Engine& engine, const json& s
   for (GameObject* o = object; o; o = o->parent()) {
     if (o == hit) return point;  // the element is part of the control that was hit
   }
-  fail("'" + path + "' cannot be tapped: " + (hit ? "'" + hit->path() + "' is on top of it" : "nothing there takes a touch"));
+  fail("'" + path + "' cannot be tapped: " + (hit ? "'" + hit->path() + "' is on top of it" : "no control takes a touch there (covered, hidden or not interactable)"));
   return std::nullopt;
 }
 
@@ -304,7 +336,7 @@ bool AutomationDriver::conditionHolds(Engine& engine, const json& step, std::str
       state = why;
       return false;
     }
-    const json value = ref.info->field(ref.field)->get(ref.instance);
+    const json value = ref.read();
     state = "the screen is " + value.dump();
     return value == step["screen"];
   }
@@ -314,7 +346,7 @@ bool AutomationDriver::conditionHolds(Engine& engine, const json& step, std::str
       state = why;
       return false;
     }
-    const json value = ref.info->field(ref.field)->get(ref.instance);
+    const json value = ref.read();
     state = step["field"].get<std::string>() + " is " + value.dump();
     return jsonNear(value, step["equals"]);
   }
@@ -389,6 +421,7 @@ bool AutomationDriver::runStep(Engine& engine, const json& step) {
     FieldRef ref;
     if (!resolveField(engine, step["field"].get<std::string>(), ref, why)) return fail(why), false;
     const FieldInfo* field = ref.info->field(ref.field);
+    if (!ref.indexes.empty()) return fail("set writes whole fields; drop the index"), false;
     if (!field->set) return fail(step["field"].get<std::string>() + " is read-only"), false;
     FieldContext context{engine.scenes().activeScene(), &engine.scenes().persistentScene(), where()};
     if (!field->set(ref.instance, step["value"], context, why)) return fail(step["field"].get<std::string>() + ": " + why), false;
@@ -397,7 +430,7 @@ bool AutomationDriver::runStep(Engine& engine, const json& step) {
   if (action == "assert") {
     FieldRef ref;
     if (!resolveField(engine, step["field"].get<std::string>(), ref, why)) return fail(why), false;
-    const json value = ref.info->field(ref.field)->get(ref.instance);
+    const json value = ref.read();
     const std::string name = step["field"].get<std::string>();
     if (step.contains("equals") && !jsonNear(value, step["equals"])) {
       return fail(name + " is " + value.dump() + ", expected " + step["equals"].dump()), false;
@@ -416,7 +449,7 @@ bool AutomationDriver::runStep(Engine& engine, const json& step) {
       for (const auto& f : step["fields"]) {
         FieldRef ref;
         if (!resolveField(engine, f.get<std::string>(), ref, why)) return fail(why), false;
-        out[f.get<std::string>()] = ref.info->field(ref.field)->get(ref.instance);
+        out[f.get<std::string>()] = ref.read();
       }
     } else {
       const ClassInfo* info = nullptr;
@@ -441,6 +474,12 @@ bool AutomationDriver::runStep(Engine& engine, const json& step) {
   }
   if (action == "screenshot") {
     if (!engine.takeScreenshot(step["to"].get<std::string>())) log::info("automation: no window, so no screenshot");
+    return true;
+  }
+  if (action == "setActive") {
+    GameObject* object = findAnywhere(engine, step["path"].get<std::string>());
+    if (!object) return fail("no object at '" + step["path"].get<std::string>() + "'"), false;
+    object->setActive(step["active"].get<bool>());
     return true;
   }
   if (action == "log") {

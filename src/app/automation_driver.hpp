@@ -19,11 +19,15 @@ class GameObject;
 struct ClassInfo;
 
 // A field named the way scripts name it: "mainScript.curFrame" (a script class: its singleton or
-// only instance) or "Canvas/InGame/Text:Text.text" (an object path, ':' and a component class).
+// only instance) or "Canvas/InGame/Text:Text.text" (an object path, ':' and a component class),
+// optionally followed by array indexes: "mainScript.runningTotalScoreArray[0][9]".
 struct FieldRef {
   const ClassInfo* info = nullptr;
   Component* instance = nullptr;  // null for a static field read without an instance
   std::string field;
+  std::vector<std::size_t> indexes;  // "runningTotalScoreArray[0][9]" reads one item of an array field
+
+  nlohmann::json read() const;
 };
 
 class AutomationDriver {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/automation_driver.hpp"
+#include "match/main_script.hpp"
 #include "platform/core/data_paths.hpp"
 #include "platform/core/log.hpp"
 #include "platform/engine/engine.hpp"
@@ -12,9 +13,7 @@
 
 namespace pinrova {
 
-void registerGameScripts() {
-  // The game's scripts register here as they arrive.
-}
+void registerGameScripts() { registerMatchScripts(); }
 
 int runGame(const CommandLine& cl) {
   registerEngineComponents();

@@ -3,6 +3,9 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics_scene/rigid_body.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/scene/scene_components.hpp"
+#include "platform/ui/ui_components.hpp"
 #include "platform/net/curl_http_client.hpp"
 #include "platform/scene/behaviour.hpp"
 #include "platform/scene/class_registry.hpp"
@@ -11,9 +14,11 @@
 namespace pinrova {
 
 void registerEngineComponents() {
+  registerSceneComponents();
   registerAudioComponents();
   registerPhysicsComponents();
   registerUiComponents();
+  registerRenderComponents();
 }
 
 namespace {

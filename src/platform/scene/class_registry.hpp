@@ -8,7 +8,9 @@
 // bool or string.
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,6 +60,24 @@ struct FieldCodec<int> {
       return false;
     }
     out = j.get<int>();
+    return true;
+  }
+};
+
+// Other integer types (layer masks, counters): range-checked on the way in.
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, int> && !std::is_same_v<T, bool>>> {
+  static nlohmann::json toJson(T v) { return v; }
+  static bool fromJson(const nlohmann::json& j, T& out, FieldContext&, std::string& error) {
+    const bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                      : j.is_number_integer() ? j.get<std::int64_t>() >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+                                                    j.get<std::int64_t>() <= static_cast<std::int64_t>(std::numeric_limits<T>::max())
+                                              : false;
+    if (!fits) {
+      error = "expected an integer in range";
+      return false;
+    }
+    out = j.get<T>();
     return true;
   }
 };

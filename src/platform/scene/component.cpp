@@ -39,6 +39,9 @@ void Component::refreshLive() {
   if (shouldBeLive && !created_) {
     created_ = true;
     onCreated();
+    // onCreated may have hidden its own object or disabled itself: decide afresh.
+    refreshLive();
+    return;
   }
   const bool live = shouldBeLive && enabled_;
   if (live == live_) return;

@@ -1,6 +1,7 @@
 #include "platform/scene/scene.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/core/log.hpp"
 #include "platform/scene/behaviour.hpp"
@@ -114,7 +115,14 @@ void Scene::destroy(GameObject& object) {
   if (object.destroyPending_) return;
   std::vector<GameObject*> subtree;
   collectSubtree(object, subtree);
-  for (GameObject* o : subtree) o->destroyPending_ = true;
+  for (GameObject* o : subtree) {
+    o->destroyPending_ = true;
+    // Its calls and routines stop now, not at the end of the frame: the frame's due calls and
+    // routines run before destruction and must not reach an object already destroyed.
+    if (services_->scheduler) {
+      for (const auto& c : o->components_) services_->scheduler->forgetInstance(c->instanceId());
+    }
+  }
   pendingDestroy_.push_back(&object);
 }
 
@@ -127,6 +135,13 @@ void Scene::processDestroyed() {
   while (!pendingDestroy_.empty()) {
     std::vector<GameObject*> roots;
     roots.swap(pendingDestroy_);
+    // A root whose ancestor is destroyed in the same pass is already in that ancestor's subtree.
+    std::erase_if(roots, [](GameObject* root) {
+      for (GameObject* p = root->parent(); p; p = p->parent()) {
+        if (p->destroyPending_) return true;
+      }
+      return false;
+    });
     std::vector<GameObject*> doomed;
     for (GameObject* root : roots) collectSubtree(*root, doomed);
     // Callbacks first, deepest objects first, while every object still exists.
@@ -149,7 +164,9 @@ void Scene::processDestroyed() {
       for (const auto& c : o->components_) unregisterComponent(*c);
       objectsById_.erase(o->instanceId());
     }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
+    // Only this pass's objects: ones destroyed by its callbacks get their own pass next.
+    const std::unordered_set<GameObject*> freed(doomed.begin(), doomed.end());
+    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return freed.contains(o.get()); });
     markLayoutDirty();
   }
   std::erase(behaviours_, nullptr);
@@ -190,10 +207,14 @@ GameObject* Scene::findObject(InstanceId id) const {
 }
 
 void Scene::awakeAll() {
-  // Objects made by a callback are awoken too, since the list is walked by index.
+  // Walk a copy: a callback may move objects to another scene (dontDestroyOnLoad), which would
+  // shift the list, and the moved objects' descendants still need waking. Objects a callback
+  // creates run their own callbacks as their components are attached.
+  std::vector<GameObject*> order;
+  order.reserve(objects_.size());
+  for (const auto& o : objects_) order.push_back(o.get());
   std::vector<Component*> own;
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    GameObject* object = objects_[i].get();
+  for (GameObject* object : order) {
     if (object->isDestroyed() || !object->activeInHierarchy()) continue;
     own.clear();
     for (const auto& c : object->components_) own.push_back(c.get());

@@ -103,7 +103,9 @@ SceneBuilder::SceneBuilder(std::string sceneName, std::string fileLabel, nlohman
       return;
     }
   }
-  const nlohmann::json& objects = document_.contains("objects") ? document_["objects"] : nlohmann::json::array();
+  // Both branches must be lvalues: a temporary here would leave toCreate_ pointing into a dead copy.
+  static const nlohmann::json kNoObjects = nlohmann::json::array();
+  const nlohmann::json& objects = document_.contains("objects") ? document_["objects"] : kNoObjects;
   if (!objects.is_array()) {
     error_ = fileLabel_ + ": \"objects\" must be an array";
     return;

@@ -23,6 +23,10 @@ std::filesystem::path SceneManager::fileFor(std::string_view name) const {
   return folder_ / (std::string(name) + ".json");
 }
 
+std::string SceneManager::sceneNameOf(std::string_view name) const {
+  return name.ends_with(".json") ? std::filesystem::path(name).stem().string() : std::string(name);
+}
+
 void SceneManager::fail(std::string message) {
   log::error("{}", message);
   lastError_ = std::move(message);
@@ -30,7 +34,7 @@ void SceneManager::fail(std::string message) {
 
 bool SceneManager::loadNow(std::string_view name) {
   SceneLoadError error;
-  auto scene = loadSceneFile(fileFor(name), std::string(name), services_, error);
+  auto scene = loadSceneFile(fileFor(name), sceneNameOf(name), services_, error);
   if (!scene) {
     fail(error.message);
     return false;
@@ -54,7 +58,7 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view na
     fail(error.message);
     return async_;
   }
-  builder_ = std::make_unique<SceneBuilder>(std::string(name), fileFor(name).string(), std::move(document), services_);
+  builder_ = std::make_unique<SceneBuilder>(sceneNameOf(name), fileFor(name).string(), std::move(document), services_);
   return async_;
 }
 

@@ -54,6 +54,7 @@ class SceneManager {
 
  private:
   std::filesystem::path fileFor(std::string_view name) const;
+  std::string sceneNameOf(std::string_view name) const;
   void activate(std::unique_ptr<Scene> scene);
   void fail(std::string message);
 

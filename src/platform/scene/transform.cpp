@@ -22,11 +22,12 @@ glm::quat quatFromEulerDegrees(glm::vec3 degrees) {
 glm::vec3 eulerDegreesFromQuat(glm::quat q) {
   // Inverse of R = Ry * Rx * Rz, read off the rotation matrix.
   const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-  const float sinX = std::clamp(-m[2][1], -1.0f, 1.0f);
-  float x = std::asin(sinX);
+  // atan2 keeps x exact near +-90 degrees, where asin loses digits.
+  const float cosX = std::hypot(m[2][0], m[2][2]);
+  float x = std::atan2(-m[2][1], cosX);
   float y = 0;
   float z = 0;
-  if (std::abs(sinX) < 0.9999f) {
+  if (cosX > 1e-4f) {
     y = std::atan2(m[2][0], m[2][2]);
     z = std::atan2(m[0][1], m[1][1]);
   } else {
