@@ -14,10 +14,15 @@ std::string standingsText(const std::array<std::string, playerSlots>& playerName
     playerCount = std::clamp(playerCount, 1, playerSlots);
   }
   std::array<int, playerSlots> order{0, 1, 2, 3};
-  std::sort(order.begin(), order.begin() + playerCount, [&](int a, int b) {
+  // Four entries at most: an insertion sort says what it does and keeps GCC's array-bounds
+  // analysis of std::sort's unrolled paths quiet.
+  auto before = [&](int a, int b) {
     if (finalTotals[a] != finalTotals[b]) return finalTotals[a] > finalTotals[b];
     return a > b;
-  });
+  };
+  for (int i = 1; i < playerCount; ++i) {
+    for (int j = i; j > 0 && before(order[j], order[j - 1]); --j) std::swap(order[j], order[j - 1]);
+  }
 
   std::string text;
   for (int i = 0; i < playerCount; ++i) {
