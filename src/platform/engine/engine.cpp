@@ -118,6 +118,7 @@ void Engine::tick(double realStepSeconds) {
   for (int i = 0; i < fixedSteps; ++i) {
     time_.beginFixedStep();
     scheduler_.setNow(time_.time());
+    runFirstFrames();  // scripts made by the previous step's callbacks
     forEachLiveBehaviour([](Behaviour& b) { b.onFixedUpdate(); });
     physics_.step(static_cast<float>(GameTime::kFixedStepSeconds));
     time_.endFixedStep();

@@ -6,9 +6,9 @@
 //   2. downloads  – finished HTTP requests call back
 //   3. clocks     – real and game time advance; the number of physics steps is decided
 //   4. first frames – scripts that have not yet run get onFirstFrame
-//   5. physics steps, each: onFixedUpdate of every live script, teleports pushed into the world,
-//      the world steps 0.02 s, poses pulled back, then trigger enters, trigger exits and
-//      collision enters in the order the world reported them
+//   5. physics steps, each: first frames of scripts made since, onFixedUpdate of every live
+//      script, teleports pushed into the world, the world steps 0.02 s, poses pulled back, then
+//      trigger enters, trigger exits and collision enters in the order the world reported them
 //   6. interface  – layout if dirty, pointer hit testing, button/toggle/slider bindings
 //   7. onUpdate of every live script (first frames of scripts made since step 4 run first)
 //   8. due deferred calls, then routines whose waits are over

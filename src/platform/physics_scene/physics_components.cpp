@@ -24,19 +24,22 @@ void Collider::onShown() {
   PhysicsSystem* system = systemOf(*this);
   if (!system) return;
   RigidBody* rb = attachedRigidBody();
-  if (rb && !isTrigger) system->markDirty(*rb);
-  else system->markDirty(*this);
+  if (rb && !isTrigger) {
+    // A disabled body is never hidden, so it must not wait in the dirty list.
+    if (rb->isActiveAndEnabled()) system->markDirty(*rb);
+  } else {
+    system->markDirty(*this);
+  }
 }
 
 void Collider::onHidden() {
   PhysicsSystem* system = systemOf(*this);
   if (!system) return;
+  // Always: it may stand in the dirty list or have a body of its own from before a RigidBody came.
+  system->remove(*this);
   RigidBody* rb = attachedRigidBody();
-  if (rb && !isTrigger) {
-    if (rb->isActiveAndEnabled()) system->markDirty(*rb);
-  } else {
-    system->remove(*this);
-  }
+  // The body is rebuilt without this shape, unless the body goes too.
+  if (rb && !isTrigger && rb->isActiveAndEnabled() && !gameObject().isDestroyed()) system->markDirty(*rb);
 }
 
 ShapeDef SphereCollider::shape(glm::vec3 worldScale) const { return ShapeDef::sphere(radius * largestAxis(worldScale)); }
@@ -72,7 +75,13 @@ ShapeDef MeshCollider::shape(glm::vec3 worldScale) const {
 // [SECTION] RigidBody
 
 void RigidBody::onShown() {
-  if (PhysicsSystem* system = systemOf(*this)) system->markDirty(*this);
+  PhysicsSystem* system = systemOf(*this);
+  if (!system) return;
+  system->markDirty(*this);
+  // Colliders shown before this body stand as static bodies of their own: rebuilding them drops those.
+  for (Collider* c : gameObject().getComponents<Collider>()) {
+    if (!c->isTrigger && c->isActiveAndEnabled()) system->markDirty(*c);
+  }
 }
 
 void RigidBody::onHidden() {

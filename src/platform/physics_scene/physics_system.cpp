@@ -131,6 +131,7 @@ void PhysicsSystem::build(Component& owner) {
     entry.collider = colliders.front();
     entry.simulated = !rb->isKinematic;
   } else if (auto* collider = dynamic_cast<Collider*>(&owner)) {
+    if (!collider->isTrigger && collider->attachedRigidBody()) return;  // part of that body's shape
     ShapeDef shape = collider->shape(scale);
     const glm::vec3 offset = collider->center * scale;
     if (offset != glm::vec3(0.0f)) {

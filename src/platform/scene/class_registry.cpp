@@ -66,11 +66,14 @@ ClassRegistry& ClassRegistry::instance() {
 }
 
 ClassInfo& ClassRegistry::insert(std::string name, std::type_index type) {
-  auto info = std::make_unique<ClassInfo>();
-  info->name = name;
-  info->type = type;
-  ClassInfo& ref = *info;
-  byName_[name] = std::move(info);
+  // Registering a class again (a second engine in one process) refills its entry in place:
+  // live components keep pointing at it.
+  auto it = byName_.find(name);
+  if (it == byName_.end()) it = byName_.emplace(name, std::make_unique<ClassInfo>()).first;
+  ClassInfo& ref = *it->second;
+  ref = ClassInfo();
+  ref.name = std::move(name);
+  ref.type = type;
   byType_[type] = &ref;
   return ref;
 }

@@ -112,6 +112,8 @@ GameObject* Scene::instantiate(std::string_view templateName, GameObject* parent
 }
 
 void Scene::destroy(GameObject& object) {
+  // A surviving script may ask its own scene to destroy an object of the running one.
+  if (&object.scene() != this) return object.scene().destroy(object);
   if (object.destroyPending_) return;
   std::vector<GameObject*> subtree;
   collectSubtree(object, subtree);

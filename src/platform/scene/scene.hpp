@@ -48,7 +48,8 @@ class Scene {
   void setTemplates(std::map<std::string, nlohmann::json, std::less<>> templates) { templates_ = std::move(templates); }
   bool hasTemplate(std::string_view templateName) const { return templates_.contains(templateName); }
 
-  // Marks the object and its descendants for destruction at the end of the frame.
+  // Marks the object and its descendants for destruction at the end of the frame (in the scene
+  // that owns it). Their scripts' deferred calls and routines stop at once.
   void destroy(GameObject& object);
   // Destroys everything marked so far: hidden and destroyed callbacks, then the objects are freed.
   void processDestroyed();
