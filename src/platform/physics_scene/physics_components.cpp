@@ -93,70 +93,70 @@ BodyId RigidBody::body() const {
   return system ? system->bodyOf(*this) : BodyId{};
 }
 
-glm::vec3 RigidBody::velocity() const {
+PhysicsWorld* RigidBody::liveWorld(BodyId& id) const {
   PhysicsSystem* system = systemOf(*this);
-  const BodyId id = body();
-  return system && system->world().isValid(id) ? system->world().getLinearVelocity(id) : glm::vec3(0.0f);
+  if (!system) return nullptr;
+  id = system->bodyOf(*this);
+  return system->world().isValid(id) ? &system->world() : nullptr;
+}
+
+glm::vec3 RigidBody::velocity() const {
+  BodyId id;
+  PhysicsWorld* world = liveWorld(id);
+  return world ? world->getLinearVelocity(id) : glm::vec3(0.0f);
 }
 
 void RigidBody::setVelocity(glm::vec3 unitsPerSecond) {
-  PhysicsSystem* system = systemOf(*this);
-  const BodyId id = body();
-  if (system && system->world().isValid(id)) {
-    system->world().setLinearVelocity(id, unitsPerSecond);
-    system->world().wakeUp(id);
+  BodyId id;
+  if (PhysicsWorld* world = liveWorld(id)) {
+    world->setLinearVelocity(id, unitsPerSecond);
+    world->wakeUp(id);
   }
 }
 
 glm::vec3 RigidBody::angularVelocity() const {
-  PhysicsSystem* system = systemOf(*this);
-  const BodyId id = body();
-  return system && system->world().isValid(id) ? system->world().getAngularVelocity(id) : glm::vec3(0.0f);
+  BodyId id;
+  PhysicsWorld* world = liveWorld(id);
+  return world ? world->getAngularVelocity(id) : glm::vec3(0.0f);
 }
 
 void RigidBody::setAngularVelocity(glm::vec3 radiansPerSecond) {
-  PhysicsSystem* system = systemOf(*this);
-  const BodyId id = body();
-  if (system && system->world().isValid(id)) {
-    system->world().setAngularVelocity(id, radiansPerSecond);
-    system->world().wakeUp(id);
+  BodyId id;
+  if (PhysicsWorld* world = liveWorld(id)) {
+    world->setAngularVelocity(id, radiansPerSecond);
+    world->wakeUp(id);
   }
 }
 
 void RigidBody::setKinematic(bool kinematic) {
   isKinematic = kinematic;
-  PhysicsSystem* system = systemOf(*this);
-  const BodyId id = body();
-  if (system && system->world().isValid(id)) system->world().setKinematic(id, kinematic);
+  BodyId id;
+  if (PhysicsWorld* world = liveWorld(id)) world->setKinematic(id, kinematic);
   // Rebuild the bookkeeping so the transform follows (or leads) the body as it should now.
-  if (system) system->markDirty(*this);
+  if (PhysicsSystem* system = systemOf(*this)) system->markDirty(*this);
 }
 
 void RigidBody::addForce(glm::vec3 force) {
-  PhysicsSystem* system = systemOf(*this);
-  const BodyId id = body();
-  if (system && system->world().isValid(id)) system->world().addForce(id, force);
+  BodyId id;
+  if (PhysicsWorld* world = liveWorld(id)) world->addForce(id, force);
 }
 
 void RigidBody::addImpulse(glm::vec3 impulse) {
-  PhysicsSystem* system = systemOf(*this);
-  const BodyId id = body();
-  if (system && system->world().isValid(id)) system->world().addImpulse(id, impulse);
+  BodyId id;
+  if (PhysicsWorld* world = liveWorld(id)) world->addImpulse(id, impulse);
 }
 
 void RigidBody::addExplosionForce(float force, glm::vec3 centre, float radius, float upwardsModifier) {
-  PhysicsSystem* system = systemOf(*this);
-  const BodyId id = body();
-  if (system && system->world().isValid(id)) {
-    system->world().wakeUp(id);
-    system->world().addExplosionForce(id, force, centre, radius, upwardsModifier);
+  BodyId id;
+  if (PhysicsWorld* world = liveWorld(id)) {
+    world->wakeUp(id);
+    world->addExplosionForce(id, force, centre, radius, upwardsModifier);
   }
 }
 
 void RigidBody::wakeUp() {
-  PhysicsSystem* system = systemOf(*this);
-  const BodyId id = body();
-  if (system && system->world().isValid(id)) system->world().wakeUp(id);
+  BodyId id;
+  if (PhysicsWorld* world = liveWorld(id)) world->wakeUp(id);
 }
 
 glm::vec3 RigidBody::worldCenterOfMass() const { return transform().transformPoint(centerOfMass); }

@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/physics/body_def.hpp"
+#include "platform/physics/physics_world.hpp"
 #include "platform/scene/component.hpp"
 
 namespace pinrova {
@@ -42,6 +43,10 @@ class RigidBody : public Component {
 
   // The body in the world, built on first use. Invalid when there is no physics service.
   BodyId body() const;
+
+ private:
+  // The world holding this body, with the body's handle in `id`; null when there is no live body.
+  PhysicsWorld* liveWorld(BodyId& id) const;
 };
 
 void registerPhysicsComponents();
