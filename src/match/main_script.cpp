@@ -306,6 +306,7 @@ void registerMatchScripts() {
       .method("updateMenuSystem", &mainScript::updateMenuSystem)
       .method("backButtonFunctions", &mainScript::backButtonFunctions)
       .method("setBallForPlayer", &mainScript::setBallForPlayer)
+      .method("requestAdInterstitialInvoke", &mainScript::requestAdInterstitialInvoke)
       .method("showMessage", &mainScript::showMessage)
       .method("showBottomBlinkingText", &mainScript::showBottomBlinkingText)
       .method("switchScreen", &mainScript::switchScreen);

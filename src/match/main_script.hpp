@@ -143,6 +143,12 @@ class mainScript : public Behaviour, public match::MatchScores {
   Text* highScoreText = nullptr;
   Toggle* spinToggleComponent1 = nullptr;
   Toggle* spinToggleComponent2 = nullptr;
+  GameObject* ballSelectLeftArrow = nullptr;
+  GameObject* ballSelectRightArrow = nullptr;
+  Text* ballSelectOkBtnText = nullptr;
+  Text* ballSelectSetTitleText = nullptr;
+  GameObject* ballsLockedObj = nullptr;
+  GameObject* rateGameMsgObj = nullptr;  // the rate prompt; its script comes with the menus
 
   // [SECTION] Scene references set in the scene file
   Text* scoretxt = nullptr;
@@ -252,6 +258,13 @@ class mainScript : public Behaviour, public match::MatchScores {
   void ballPhysicsStep();
 
   // [SECTION] Shot resolution (main_script_shot.cpp)
+  // Safety end of a shot: a rolling ball slower than this for this long, short of the end trigger,
+  // is resolved as if it had reached it (a slow swipe throws with no forward speed).
+  static constexpr float stuckBallSpeed = 0.5f;
+  static constexpr float stuckBallDelaySeconds = 2.0f;
+  double pinsStoodAtSeconds = -1.0;  // game time of the last resetPins (see fallTriggerOnExit)
+  void onBallReachedEnd();           // the end trigger, or the safety end
+  bool offerInterstitialAd();        // true when an interstitial was shown for the shot counter
   void fallTriggerOnExit(int pinName);
   void gutterballSoundInvoke();
   void resetBall();
@@ -271,6 +284,10 @@ class mainScript : public Behaviour, public match::MatchScores {
   void onClickGameOverStats();
   void requestAdInterstitialInvoke() {}
   void ShowInterstitialInvoke();
+  // Every change of the coin wallet: the balance, its text and the stored "score" together.
+  void addCoins(int amount);
+  // The menu music's "a new track may start" flag, reached by name (a no-op until the player exists).
+  void setMusicPlayerNextTrack(bool value);
 
   // [SECTION] Scorecard and turn display (main_script_scorecard.cpp)
   void scorecardStep();
@@ -298,6 +315,9 @@ class mainScript : public Behaviour, public match::MatchScores {
   void StartDecreasingScore();
   void DecreaseScore();
   void StopDecreasingScore();
+  // Starts the coin fly of the script class named `scriptName` ("coin", "coinanimation") through
+  // its bound StartAnimation; a scene without that script just logs it.
+  void startCoinFly(std::string_view scriptName);
 
   // [SECTION] Stored data (main_script_saved_data.cpp)
   void loadSavedData();
@@ -311,6 +331,8 @@ class mainScript : public Behaviour, public match::MatchScores {
   void setMenuMusicVol(float val);
   void setSpinToggleOption(bool val);
   static std::string averageScoreText(int total, int games);
+  // `text` without white space (ASCII or Unicode) at either end; everything else kept byte for byte.
+  static std::string trimName(std::string_view text);
 
   // [SECTION] Start-up and screens (main_script_startup.cpp)
   void findSceneObjectsAndComponents();

@@ -1,27 +1,177 @@
+// Stored data: what the controller loads from the preference store at start-up, the settings and
+// names it saves, the statistics and the high-score table text.
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
 #include "match/main_script.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/random.hpp"
+#include "platform/prefs/preference_store.hpp"
 
 namespace pinrova {
 
-void mainScript::loadSavedData() {}
+namespace {
 
-void mainScript::saveSettings() {}
+constexpr int kPlayerSlots = 4;
+constexpr int kHighScoreSlots = 5;
+constexpr int kBallsPerSet = 8;  // players 2-4 who never chose a ball get one of the first set
 
-void mainScript::savePlayersData() {}
+int storedBool(bool value) { return value ? 1 : 0; }
 
-void mainScript::setHighScoresText() {}
+// Length in bytes of the white-space code point starting at text[i], or 0 when there is none.
+// White space is Unicode's White_Space property; invalid UTF-8 is never white space.
+std::size_t whiteSpaceAt(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b = byte(i);
+  if (b == ' ' || (b >= '\t' && b <= '\r')) return 1;
+  if (b == 0xC2 && i + 1 < text.size() && (byte(i + 1) == 0x85 || byte(i + 1) == 0xA0)) return 2;
+  if (i + 2 >= text.size()) return 0;
+  const unsigned b1 = byte(i + 1), b2 = byte(i + 2);
+  const bool white = (b == 0xE1 && b1 == 0x9A && b2 == 0x80) ||                 // U+1680
+                     (b == 0xE2 && b1 == 0x80 && (b2 <= 0x8A || b2 == 0xA8 ||  // U+2000-200A, 2028
+                                                  b2 == 0xA9 || b2 == 0xAF)) ||  // U+2029, 202F
+                     (b == 0xE2 && b1 == 0x81 && b2 == 0x9F) ||                  // U+205F
+                     (b == 0xE3 && b1 == 0x80 && b2 == 0x80);                    // U+3000
+  return white ? 3 : 0;
+}
 
-void mainScript::callbackResetStats() {}
+// Start of the code point that ends at text[end - 1] (end > 0).
+std::size_t codePointStart(std::string_view text, std::size_t end) {
+  std::size_t start = end - 1;
+  while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  return start;
+}
 
-void mainScript::onSoundEnabledToggle(bool /*val*/) {}
+}  // namespace
 
-void mainScript::onSoundCheersEnabledToggle(bool /*val*/) {}
+std::string mainScript::trimName(std::string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    const std::size_t n = whiteSpaceAt(text, begin);
+    if (n == 0) break;
+    begin += n;
+  }
+  std::size_t end = text.size();
+  while (end > begin) {
+    const std::size_t start = std::max(codePointStart(text, end), begin);
+    if (whiteSpaceAt(text, start) != end - start) break;
+    end = start;
+  }
+  return std::string(text.substr(begin, end - begin));
+}
 
-void mainScript::onMusicSliderValueChange(float /*val*/) {}
+std::string mainScript::averageScoreText(int total, int games) {
+  if (total < 1) return "- -";
+  return std::to_string(games > 0 ? total / games : 0);
+}
 
-void mainScript::setMenuMusicVol(float /*val*/) {}
+void mainScript::loadSavedData() {
+  PreferenceStore& prefs = *services().prefs;
+  Random& random = *services().random;
 
-void mainScript::setSpinToggleOption(bool /*val*/) {}
+  startupCounter = prefs.getInt("startupCounter", 0) + 1;
+  prefs.setInt("startupCounter", startupCounter);
 
-std::string mainScript::averageScoreText(int /*total*/, int /*games*/) { return {}; }
+  for (int i = 0; i < kPlayerSlots; ++i) {
+    playerNames[i] = prefs.getString(fmt::format("playerName{}", i), fmt::format("Player {}", i + 1));
+  }
+
+  soundEnabled = prefs.getInt("soundEnabled", 1) == 1;
+  soundCheersEnabled = prefs.getInt("soundCheersEnabled", 1) == 1;
+  musicVol = prefs.getFloat("musicVol", 0.55f);
+  spinAfterThrow = prefs.getInt("spinAfterThrow", 1) == 1;
+
+  totalSparesVal = prefs.getInt("totalSparesVal", 0);
+  totalStrikesVal = prefs.getInt("totalStrikesVal", 0);
+  totalThrowsVal = prefs.getInt("totalThrowsVal", 0);
+  totalGamesPlayed = prefs.getInt("totalGamesPlayed", 0);
+  totalScore = prefs.getInt("totalScore", 0);
+  bestScore = prefs.getInt("bestScore", 0);
+  averageScore = averageScoreText(totalScore, totalGamesPlayed);
+
+  // Players 2-4 who never chose a ball get a fresh random one at every start.
+  curSelectedBall[0] = prefs.getInt("curSelectedBall0", 0);
+  for (int i = 1; i < kPlayerSlots; ++i) {
+    const int fallback = random.range(0, kBallsPerSet);
+    curSelectedBall[i] = prefs.getInt(fmt::format("curSelectedBall{}", i), fallback);
+  }
+  for (int i = 0; i < kPlayerSlots; ++i) {
+    ballSelectionGroup[i] = prefs.getInt(fmt::format("ballSelectionGroup{}", i), 0);
+    randomBallEnabled[i] = prefs.getInt(fmt::format("randomBallEnabled{}", i), 1);
+  }
+
+  for (int i = 0; i < kHighScoreSlots; ++i) {
+    highscoresNamesArray[i] = prefs.getString(fmt::format("highscoresName{}", i), "Player");
+    highscoresArray[i] = prefs.getInt(fmt::format("highscoresVal{}", i), 0);
+  }
+}
+
+// Only the back action of the settings screen saves; the values act at once regardless.
+void mainScript::saveSettings() {
+  PreferenceStore& prefs = *services().prefs;
+  prefs.setInt("soundEnabled", storedBool(soundEnabled));
+  prefs.setInt("soundCheersEnabled", storedBool(soundCheersEnabled));
+  prefs.setFloat("musicVol", musicVol);
+  prefs.setInt("spinAfterThrow", storedBool(spinAfterThrow));
+}
+
+// Empty names are stored too: refusing them is the match start's job.
+void mainScript::savePlayersData() {
+  PreferenceStore& prefs = *services().prefs;
+  for (int i = 0; i < kPlayerSlots; ++i) {
+    if (enterNamePlayerTexts[i]) {
+      playerNames[i] = trimName(enterNamePlayerTexts[i]->text());
+    } else {
+      log::error("savePlayersData: no name input {}; keeping '{}'", i + 1, log::printable(playerNames[i]));
+    }
+    prefs.setString(fmt::format("playerName{}", i), playerNames[i]);
+  }
+}
+
+void mainScript::setHighScoresText() {
+  std::string text;
+  for (int i = 0; i < kHighScoreSlots; ++i) {
+    if (i > 0) text += '\n';
+    text += highscoresNamesArray[i];
+    text += " :  ";
+    text += highscoresArray[i] >= 1 ? std::to_string(highscoresArray[i]) : "--";
+  }
+  if (highScoreText) highScoreText->setText(std::move(text));
+}
+
+void mainScript::callbackResetStats() {
+  totalStrikesVal = totalSparesVal = totalThrowsVal = 0;
+  totalGamesPlayed = totalScore = bestScore = 0;
+  averageScore = "- -";
+  PreferenceStore& prefs = *services().prefs;
+  for (const char* key : {"totalStrikesVal", "totalSparesVal", "totalThrowsVal", "totalGamesPlayed", "totalScore",
+                          "bestScore"}) {
+    prefs.setInt(key, 0);
+  }
+}
+
+void mainScript::onSoundEnabledToggle(bool val) { soundEnabled = val; }
+
+void mainScript::onSoundCheersEnabledToggle(bool val) { soundCheersEnabled = val; }
+
+void mainScript::onMusicSliderValueChange(float val) {
+  musicVol = val;
+  setMenuMusicVol(bGamePaused ? musicVolMultiplierInGame : musicVolMultiplierMenu);
+}
+
+void mainScript::setMenuMusicVol(float val) {
+  if (!musicAudioSource) return;
+  musicAudioSource->setVolume(musicVol * val);
+  if (musicVol > 0.0f && !musicAudioSource->isPlaying()) setMusicPlayerNextTrack(true);
+}
+
+void mainScript::setSpinToggleOption(bool val) {
+  spinAfterThrow = val;
+  // Silently: the toggles' own change events would call back in here.
+  if (spinToggleComponent1) spinToggleComponent1->setIsOnWithoutNotify(val);
+  if (spinToggleComponent2) spinToggleComponent2->setIsOnWithoutNotify(!val);
+}
 
 }  // namespace pinrova

@@ -44,7 +44,7 @@ const std::vector<SettingDeclaration>& gameSettingDeclarations() {
       {"storePageURL", std::string()},           // the app's store page, the package id is appended
       {"storeDeveloperPageURL", std::string()},  // the store's list of the studio's games
       {"adsAppId", std::string()},               // the advertising SDK's application key
-      {"allStrikesName", std::string()},         // the player-1 name that makes every ball a strike
+      {"allStrikesName", std::string("Tulqo")},  // the player-1 name that makes every ball a strike
       {"regionCode", std::string()},             // two letters; empty means "from the locale"
   };
   return declarations;
