@@ -20,7 +20,7 @@ using nlohmann::json;
 
 const std::set<std::string, std::less<>> kActions = {"tap",  "hold", "swipe",  "key",       "wait",       "waitUntil",
                                                      "call", "set",  "assert", "dump",      "timeScale", "screenshot",
-                                                     "log",  "quit", "setActive"};
+                                                     "log",  "quit", "setActive", "repeat"};
 
 // Numbers compare with a small tolerance, since floats pass through JSON.
 bool jsonNear(const json& a, const json& b) {
@@ -43,6 +43,12 @@ bool jsonNear(const json& a, const json& b) {
     return true;
   }
   return a == b;
+}
+
+// A text widget showing a number counts as equal to that number ("123" and 123).
+bool sameAsText(const json& a, const json& b) {
+  auto text = [](const json& j) { return j.is_string() ? j.get<std::string>() : j.is_number_integer() ? j.dump() : std::string("\x01"); };
+  return (a.is_string() != b.is_string()) && text(a) == text(b);
 }
 
 bool isPoint(const json& j) { return j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number(); }
@@ -69,7 +75,19 @@ std::string checkStep(const json& step) {
   } else if (action == "wait") {
     if (!number("seconds")) return "wait needs \"seconds\"";
   } else if (action == "waitUntil") {
-    if (!text("screen") && !text("field") && !text("object")) return "waitUntil needs \"screen\", \"field\" or \"object\"";
+    for (const char* group : {"any", "all"}) {
+      if (!needs(group)) continue;
+      if (!step[group].is_array() || step[group].empty()) return std::string("waitUntil: \"") + group + "\" needs a list of conditions";
+      for (const auto& inner : step[group]) {
+        json asWait = inner;
+        asWait["do"] = "waitUntil";
+        if (std::string problem = checkStep(asWait); !problem.empty()) return problem;
+      }
+      return needs("timeout") && !number("timeout") ? "waitUntil: \"timeout\" must be a number" : std::string();
+    }
+    if (!text("screen") && !text("field") && !text("object")) {
+      return "waitUntil needs \"screen\", \"field\", \"object\", \"any\" or \"all\"";
+    }
     if (text("field") && !needs("equals")) return "waitUntil with \"field\" needs \"equals\"";
     if (text("object") && !(needs("active") && step["active"].is_boolean())) return "waitUntil with \"object\" needs \"active\"";
     if (needs("timeout") && !number("timeout")) return "waitUntil: \"timeout\" must be a number";
@@ -78,8 +96,16 @@ std::string checkStep(const json& step) {
   } else if (action == "set") {
     if (!text("field") || !needs("value")) return "set needs \"field\" and \"value\"";
   } else if (action == "assert") {
-    if (!text("field")) return "assert needs \"field\"";
-    if (!needs("equals") && !number("atLeast") && !number("atMost")) return "assert needs \"equals\", \"atLeast\" or \"atMost\"";
+    if (text("pref")) {
+      if (!needs("equals") || !(step["equals"].is_number() || step["equals"].is_string())) {
+        return "assert with \"pref\" needs \"equals\" with a number or a string";
+      }
+      return {};
+    }
+    if (!text("field")) return "assert needs \"field\" or \"pref\"";
+    if (!needs("equals") && !text("equalsField") && !number("atLeast") && !number("atMost")) {
+      return "assert needs \"equals\", \"equalsField\", \"atLeast\" or \"atMost\"";
+    }
   } else if (action == "dump") {
     const bool fields = needs("fields") && step["fields"].is_array();
     if (!fields && !text("target")) return "dump needs \"fields\": [...] or \"target\"";
@@ -89,6 +115,22 @@ std::string checkStep(const json& step) {
       }
     }
     if (needs("to") && !text("to")) return "dump: \"to\" must be a file name";
+  } else if (action == "repeat") {
+    if (!needs("steps") || !step["steps"].is_array() || step["steps"].empty()) return "repeat needs a non-empty \"steps\" list";
+    if (needs("times") && !(step["times"].is_number_integer() && step["times"].get<int>() >= 0)) {
+      return "repeat: \"times\" must be a whole number of 0 or more";
+    }
+    if (!needs("times") && !needs("until")) return "repeat needs \"times\" or \"until\"";
+    if (needs("until")) {
+      const json& until = step["until"];
+      if (!until.is_object()) return "repeat: \"until\" must be a condition like waitUntil's";
+      json asWait = until;
+      asWait["do"] = "waitUntil";
+      if (std::string problem = checkStep(asWait); !problem.empty()) return "repeat: until: " + problem;
+    }
+    for (const auto& inner : step["steps"]) {
+      if (std::string problem = checkStep(inner); !problem.empty()) return "repeat: " + problem;
+    }
   } else if (action == "setActive") {
     if (!text("path") || !(needs("active") && step["active"].is_boolean())) return "setActive needs \"path\" and \"active\"";
   } else if (action == "timeScale") {
@@ -329,6 +371,22 @@ bool AutomationDriver::pointerAction(Engine& engine, const json& step) {
 }
 
 bool AutomationDriver::conditionHolds(Engine& engine, const json& step, std::string& state) {
+  for (const char* group : {"any", "all"}) {
+    if (!step.contains(group)) continue;
+    const bool any = group[1] == 'n';
+    std::string parts;
+    for (const auto& inner : step[group]) {
+      std::string innerState;
+      const bool holds = conditionHolds(engine, inner, innerState);
+      parts += (parts.empty() ? "" : "; ") + innerState;
+      if (holds == any) {
+        state = innerState;
+        return any;
+      }
+    }
+    state = parts;
+    return !any;
+  }
   std::string why;
   if (step.contains("screen")) {
     FieldRef ref;
@@ -427,6 +485,18 @@ bool AutomationDriver::runStep(Engine& engine, const json& step) {
     if (!field->set(ref.instance, step["value"], context, why)) return fail(step["field"].get<std::string>() + ": " + why), false;
     return true;
   }
+  if (action == "assert" && step.contains("pref")) {
+    // A stored preference, read as the type of the expected value.
+    const std::string key = step["pref"].get<std::string>();
+    const PreferenceStore& prefs = engine.prefs();
+    if (!prefs.hasKey(key)) return fail("no preference '" + key + "' is stored"), false;
+    const json& expected = step["equals"];
+    const json value = expected.is_number_integer() ? json(prefs.getInt(key))
+                       : expected.is_number()       ? json(prefs.getFloat(key))
+                                                    : json(prefs.getString(key));
+    if (!jsonNear(value, expected)) return fail("preference " + key + " is " + value.dump() + ", expected " + expected.dump()), false;
+    return true;
+  }
   if (action == "assert") {
     FieldRef ref;
     if (!resolveField(engine, step["field"].get<std::string>(), ref, why)) return fail(why), false;
@@ -434,6 +504,15 @@ bool AutomationDriver::runStep(Engine& engine, const json& step) {
     const std::string name = step["field"].get<std::string>();
     if (step.contains("equals") && !jsonNear(value, step["equals"])) {
       return fail(name + " is " + value.dump() + ", expected " + step["equals"].dump()), false;
+    }
+    if (step.contains("equalsField")) {
+      FieldRef other;
+      if (!resolveField(engine, step["equalsField"].get<std::string>(), other, why)) return fail(why), false;
+      const json expected = other.read();
+      if (!jsonNear(value, expected) && !sameAsText(value, expected)) {
+        return fail(name + " is " + value.dump() + " but " + step["equalsField"].get<std::string>() + " is " +
+                    expected.dump()), false;
+      }
     }
     if (step.contains("atLeast") && !(value.is_number() && value.get<double>() >= step["atLeast"].get<double>())) {
       return fail(name + " is " + value.dump() + ", expected at least " + step["atLeast"].dump()), false;
@@ -474,6 +553,23 @@ bool AutomationDriver::runStep(Engine& engine, const json& step) {
   }
   if (action == "screenshot") {
     if (!engine.takeScreenshot(step["to"].get<std::string>())) log::info("automation: no window, so no screenshot");
+    return true;
+  }
+  if (action == "repeat") {
+    // Unrolls one round in front of itself: the steps, then this repeat with one round fewer.
+    std::string state;
+    if (step.contains("until") && conditionHolds(engine, step["until"], state)) return true;
+    const int rounds = step.value("times", step.value("max", 1000));
+    if (rounds <= 0) {
+      // Running out of "times" simply ends the loop; running out of "max" means the wait failed.
+      if (!step.contains("times")) return fail("the condition never held: " + state), false;
+      return true;
+    }
+    json again = step;
+    again[step.contains("times") ? "times" : "max"] = rounds - 1;
+    std::vector<json> round(step["steps"].begin(), step["steps"].end());
+    round.push_back(std::move(again));
+    steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(next_) + 1, round.begin(), round.end());
     return true;
   }
   if (action == "setActive") {
