@@ -1,0 +1,94 @@
+#pragma once
+// Every glyph the UI has drawn, rasterised by FreeType into one single-channel 8-bit image that
+// the renderer keeps as a texture. Glyphs are rasterised at a few bucket pixel sizes (so a text
+// animating its size does not fill the atlas) and packed on shelves, each with an empty border
+// so linear filtering never picks up a neighbour.
+//
+// When the atlas is full, it logs once, draws the glyphs that do not fit as nothing, and clears
+// itself at the next beginFrame(): every layout made before then is stale (see generation()) and
+// must be made again. The game's texts need a small part of the default 2048 × 2048.
+//
+// Per frame: beginFrame(); lay out the texts that changed or are stale; if dirty(), upload
+// dirtyRect() (or everything) and markUploaded(); draw.
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace pinrova {
+
+class FontFace;
+
+// In atlas pixels; row 0 is the first row of pixels().
+struct AtlasRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+struct AtlasGlyph {
+  AtlasRect rect;  // the bitmap with its border; width 0 for a glyph with no ink (a space)
+  int left = 0;    // pixels from the pen position to the rectangle's left edge (x right)
+  int top = 0;     // pixels from the baseline up to the rectangle's top edge (y up)
+};
+
+class GlyphAtlas {
+ public:
+  static constexpr int kDefaultSize = 2048;
+  static constexpr int kPadding = 1;         // empty pixels around every glyph
+  static constexpr int kMaxPixelSize = 256;  // larger text is drawn from this size, scaled up
+
+  explicit GlyphAtlas(int width = kDefaultSize, int height = kDefaultSize);
+
+  // The size glyphs for text `pixels` high (font size × pixels per unit) are rasterised at:
+  // exact up to 32 px, then steps of 4, 8 and 16 px, at most kMaxPixelSize.
+  static int bucketPixelSize(float pixels);
+
+  // The glyph's place in the atlas, rasterising it on first use. `pixelSize` should come from
+  // bucketPixelSize. A glyph that does not fit comes back with no ink.
+  AtlasGlyph glyph(const FontFace& face, std::uint32_t glyphIndex, int pixelSize);
+
+  // Call once per frame before any layout: performs a clear the atlas asked for when it filled.
+  void beginFrame();
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // width() × height() bytes, row after row, 0 = no ink, 255 = full coverage.
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+
+  // Bumped by every change of the pixels.
+  std::uint64_t version() const { return version_; }
+  // Bumped by every clear; a layout made under an older generation points at wiped glyphs.
+  std::uint64_t generation() const { return generation_; }
+  // Pixels changed since the last markUploaded(), and the rectangle that holds the changes.
+  bool dirty() const { return dirty_.width > 0; }
+  AtlasRect dirtyRect() const { return dirty_; }
+  void markUploaded() { dirty_ = {}; }
+
+  std::size_t glyphCount() const { return glyphs_.size(); }
+
+ private:
+  struct Shelf {
+    int y = 0;
+    int height = 0;
+    int usedWidth = 0;
+  };
+
+  bool place(int w, int h, AtlasRect& out);
+  void clear();
+  void markDirty(const AtlasRect& r);
+
+  int width_;
+  int height_;
+  std::vector<std::uint8_t> pixels_;
+  std::vector<Shelf> shelves_;
+  int nextShelfY_ = 0;
+  std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
+  bool full_ = false;
+  std::uint64_t version_ = 1;
+  std::uint64_t generation_ = 1;
+  AtlasRect dirty_{};
+};
+
+}  // namespace pinrova

@@ -1,0 +1,96 @@
+// Packing glyphs into the atlas, telling the renderer what changed, and filling up.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/log.hpp"
+#include "platform/text/glyph_atlas.hpp"
+#include "platform/text/text_layout.hpp"
+#include "system_fonts.hpp"
+
+namespace pinrova {
+namespace {
+
+bool overlap(const AtlasRect& a, const AtlasRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST(GlyphAtlasTest, PacksManyGlyphsWithoutOverlapAndReportsWhatChanged) {
+  const FontFace& face = *testing::systemFonts().face(FontRole::Latin);
+  GlyphAtlas atlas(512, 512);
+  const std::uint64_t version = atlas.version();
+  EXPECT_FALSE(atlas.dirty());
+
+  std::vector<AtlasRect> rects;
+  for (int size : {12, 20, 33}) {
+    for (std::uint32_t glyph = 1; glyph <= 120; ++glyph) {
+      const AtlasGlyph placed = atlas.glyph(face, glyph, size);
+      if (placed.rect.width > 0) rects.push_back(placed.rect);
+    }
+  }
+  ASSERT_GT(rects.size(), 300u);
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    const AtlasRect& r = rects[i];
+    ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= 512 && r.y + r.height <= 512) << i;
+    for (std::size_t j = i + 1; j < rects.size(); ++j) ASSERT_FALSE(overlap(r, rects[j])) << i << " and " << j;
+    // The border stays empty, so linear filtering never bleeds a neighbour in.
+    for (int x = r.x; x < r.x + r.width; ++x) {
+      EXPECT_EQ(atlas.pixels()[static_cast<std::size_t>(r.y * 512 + x)], 0);
+      EXPECT_EQ(atlas.pixels()[static_cast<std::size_t>((r.y + r.height - 1) * 512 + x)], 0);
+    }
+  }
+
+  EXPECT_TRUE(atlas.dirty());
+  EXPECT_GT(atlas.version(), version);
+  for (const AtlasRect& r : rects) {
+    const AtlasRect d = atlas.dirtyRect();
+    EXPECT_TRUE(r.x >= d.x && r.y >= d.y && r.x + r.width <= d.x + d.width && r.y + r.height <= d.y + d.height);
+  }
+
+  // Uploaded: a glyph already there changes nothing.
+  atlas.markUploaded();
+  const std::uint64_t uploaded = atlas.version();
+  const AtlasGlyph again = atlas.glyph(face, 40, 20);
+  EXPECT_FALSE(atlas.dirty());
+  EXPECT_EQ(atlas.version(), uploaded);
+  EXPECT_GT(again.rect.width, 0);
+}
+
+TEST(GlyphAtlasTest, WhenFullItLogsOnceAndClearsAtTheNextFrameMakingOldLayoutsStale) {
+  const FontLibrary& fonts = testing::systemFonts();
+  GlyphAtlas atlas(64, 64);
+  const TextLayouter layouter(fonts, atlas);
+  log::Capture capture;
+
+  const TextLayout layout =
+      layouter.layoutText("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 20.0f, 0.0f, TextAlignment::UpperLeft, {600, 40});
+  EXPECT_LT(layout.glyphs.size(), 26u) << "what did not fit is left out this frame";
+  layouter.layoutText("abcdefghijklmnopqrstuvwxyz", 20.0f, 0.0f, TextAlignment::UpperLeft, {600, 40});
+  int fullLines = 0;
+  for (const auto& line : capture.lines()) fullLines += line.text.find("is full") != std::string::npos;
+  EXPECT_EQ(fullLines, 1);
+  EXPECT_FALSE(layouter.isStale(layout));
+
+  const std::uint64_t generation = atlas.generation();
+  atlas.beginFrame();
+  EXPECT_EQ(atlas.generation(), generation + 1);
+  EXPECT_EQ(atlas.glyphCount(), 0u);
+  EXPECT_TRUE(layouter.isStale(layout));
+  const AtlasRect everything = atlas.dirtyRect();
+  EXPECT_EQ(everything.width * everything.height, 64 * 64) << "the whole texture is uploaded again";
+  EXPECT_EQ(layouter.layoutText("ABC", 20.0f, 0.0f, TextAlignment::UpperLeft, {600, 40}).glyphs.size(), 3u);
+
+  // A clear is only done when asked for.
+  atlas.beginFrame();
+  EXPECT_EQ(atlas.generation(), generation + 1);
+}
+
+TEST(GlyphAtlasTest, BucketSizesAreExactForSmallTextAndCoarserAboveIt) {
+  const std::pair<float, int> cases[] = {{0.0f, 1},   {-3.0f, 1},  {11.6f, 12}, {32.0f, 32}, {33.0f, 32},
+                                         {35.0f, 36}, {50.0f, 52}, {100.0f, 104}, {200.0f, 208}, {900.0f, 256}};
+  for (const auto& [pixels, bucket] : cases) EXPECT_EQ(GlyphAtlas::bucketPixelSize(pixels), bucket) << pixels;
+}
+
+}  // namespace
+}  // namespace pinrova
