@@ -1,0 +1,174 @@
+#include "platform/audio/sdl/sdl_audio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/assets/wav_file.hpp"
+#include "platform/core/log.hpp"
+
+namespace pinrova {
+
+namespace {
+
+constexpr int kInitialChannels = 16;
+constexpr int kMaxChannels = 256;
+
+int mixerVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+bool isMusicPath(const std::string& path) { return path.rfind("Musics/", 0) == 0; }
+
+}  // namespace
+
+SdlAudio::SdlAudio(std::filesystem::path assetsDir) : dir_(std::move(assetsDir)) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    log::info("audio: no sound device ({}); playing silently", SDL_GetError());
+    return;
+  }
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    log::info("audio: no sound device ({}); playing silently", Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  device_ = true;
+  channelVoice_.assign(std::size_t(Mix_AllocateChannels(kInitialChannels)), 0);
+}
+
+SdlAudio::~SdlAudio() {
+  if (device_) {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+  }
+  for (auto& [path, clip] : clips_) {
+    if (clip.chunk) Mix_FreeChunk(clip.chunk);
+    if (clip.music) Mix_FreeMusic(clip.music);
+  }
+  if (device_) {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+std::shared_ptr<const AudioClip> SdlAudio::loadClip(const std::string& path) {
+  if (auto it = clips_.find(path); it != clips_.end()) return it->second.info;
+  const std::filesystem::path file = dir_ / (path + ".wav");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    log::error("audio: no clip '{}' (looked for {})", path, file.string());
+    return nullptr;
+  }
+  const auto header = readWavInfo(file);
+  if (!header) return nullptr;
+  Clip clip;
+  clip.info = std::make_shared<const AudioClip>(AudioClip{path, header->lengthSeconds()});
+  clip.isMusic = isMusicPath(path);
+  if (device_) {
+    if (clip.isMusic) {
+      clip.music = Mix_LoadMUS(file.c_str());
+    } else {
+      clip.chunk = Mix_LoadWAV(file.c_str());
+    }
+    if (!clip.music && !clip.chunk) {
+      log::error("audio: cannot decode '{}': {}", file.string(), Mix_GetError());
+      return nullptr;
+    }
+  }
+  return clips_.emplace(path, std::move(clip)).first->second.info;
+}
+
+int SdlAudio::startChunk(Mix_Chunk* chunk, bool loop) {
+  int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  // Every channel busy: make more, so one-shots keep overlapping.
+  while (channel < 0 && int(channelVoice_.size()) < kMaxChannels) {
+    channelVoice_.resize(std::size_t(Mix_AllocateChannels(int(channelVoice_.size()) * 2)), 0);
+    channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  }
+  return channel;
+}
+
+VoiceId SdlAudio::play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) {
+  if (!clip) return 0;
+  const auto it = clips_.find(clip->path);
+  if (it == clips_.end() || it->second.info != clip) {
+    log::error("audio: clip '{}' was not loaded by this mixer", clip->path);
+    return 0;
+  }
+  const Clip& data = it->second;
+  const VoiceId id = nextVoice_++;
+  if (!device_) {
+    voices_.push_back({id, kSilent, loop, clock_ + clip->lengthSeconds});
+    return id;
+  }
+  if (data.isMusic) {
+    if (musicVoice_) stop(musicVoice_);
+    Mix_VolumeMusic(mixerVolume(volume));
+    if (Mix_PlayMusic(data.music, loop ? -1 : 0) != 0) {
+      log::error("audio: cannot play '{}': {}", clip->path, Mix_GetError());
+      return 0;
+    }
+    musicVoice_ = id;
+    voices_.push_back({id, kMusicChannel, loop, 0});
+    return id;
+  }
+  const int channel = startChunk(data.chunk, loop);
+  if (channel < 0) {
+    log::error("audio: no free channel for '{}'", clip->path);
+    return 0;
+  }
+  Mix_Volume(channel, mixerVolume(volume));
+  channelVoice_[std::size_t(channel)] = id;
+  voices_.push_back({id, channel, loop, 0});
+  return id;
+}
+
+const SdlAudio::Voice* SdlAudio::find(VoiceId voice) const {
+  for (const Voice& v : voices_) {
+    if (v.id == voice) return &v;
+  }
+  return nullptr;
+}
+
+void SdlAudio::stop(VoiceId voice) {
+  const Voice* v = find(voice);
+  if (!v) return;
+  if (v->channel == kMusicChannel && musicVoice_ == voice) {
+    Mix_HaltMusic();
+    musicVoice_ = 0;
+  } else if (v->channel >= 0 && channelVoice_[std::size_t(v->channel)] == voice) {
+    Mix_HaltChannel(v->channel);
+  }
+  std::erase_if(voices_, [&](const Voice& each) { return each.id == voice; });
+}
+
+void SdlAudio::setVolume(VoiceId voice, float volume) {
+  const Voice* v = find(voice);
+  if (!v) return;
+  if (v->channel == kMusicChannel && musicVoice_ == voice) {
+    Mix_VolumeMusic(mixerVolume(volume));
+  } else if (v->channel >= 0 && channelVoice_[std::size_t(v->channel)] == voice) {
+    Mix_Volume(v->channel, mixerVolume(volume));
+  }
+}
+
+bool SdlAudio::sounding(const Voice& v) const {
+  switch (v.channel) {
+    case kSilent: return v.loop || clock_ < v.endsAt;
+    case kMusicChannel: return musicVoice_ == v.id && Mix_PlayingMusic() != 0;
+    default: return channelVoice_[std::size_t(v.channel)] == v.id && Mix_Playing(v.channel) != 0;
+  }
+}
+
+bool SdlAudio::isPlaying(VoiceId voice) const {
+  const Voice* v = find(voice);
+  return v && sounding(*v);
+}
+
+void SdlAudio::update(double realStepSeconds) {
+  clock_ += realStepSeconds;
+  std::erase_if(voices_, [&](const Voice& v) { return !sounding(v); });
+  if (musicVoice_ && !find(musicVoice_)) musicVoice_ = 0;
+}
+
+}  // namespace pinrova

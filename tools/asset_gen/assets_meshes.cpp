@@ -1,0 +1,24 @@
+// The mesh part of the catalogue.
+
+#include "catalogue.hpp"
+#include "meshes.hpp"
+
+namespace pinrova::gen {
+
+namespace {
+
+template <class Make>
+Asset mesh(const std::string& name, Make make) {
+  return {name, ".mesh", [make](const std::filesystem::path& file) { return writeMeshFile(file, make()); }};
+}
+
+}  // namespace
+
+void addMeshes(std::vector<Asset>& out) {
+  out.push_back(mesh("Meshes/pin", [] { return makePinMesh(); }));
+  out.push_back(mesh("Meshes/ball", makeBallMesh));
+  out.push_back(mesh("Meshes/lane", makeLaneMesh));
+  out.push_back(mesh("Meshes/room", makeRoomMesh));
+}
+
+}  // namespace pinrova::gen

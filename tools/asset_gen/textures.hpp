@@ -1,0 +1,45 @@
+#pragma once
+// Every picture the game shows, drawn from code. Each function is deterministic: same picture on
+// every run.
+
+#include <string>
+
+#include "image.hpp"
+
+namespace pinrova::gen {
+
+// [SECTION] The lane world
+Image makeLaneWood();            // "Lane/wood", layout in layout.hpp
+const Image& laneWood();         // the same, made once per run (the room's atlas reuses it)
+Image makePinTexture();          // "Pins/pin": u around the pin, v from the top (0) to the base (1)
+Image makeBallTexture(int index);  // "BallTextures/<index>", 0..15, equirectangular
+Image makeRoomTexture();         // "Room/room", atlas for Meshes/room (regions in layout.hpp)
+// The front of a masking unit, `w` × `h`, with or without the game's name on it.
+Image makeMaskingPicture(int w, int h, bool withName);
+
+// The ball textures keep their last rows for the inside of the finger holes.
+inline constexpr int kBallTextureWidth = 1024, kBallTextureHeight = 512, kBallHoleRows = 6;
+
+// [SECTION] Interface
+Image makeButton();              // "UI/button"
+Image makePanel();               // "UI/panel"
+Image makeIcon(const std::string& name);  // "UI/<name>": pause, back, settings, sound, music, coin,
+                                          // arrow, hand, medal, loadingRound, pinFront
+Image makeTerm(int index);       // "Terms/<index>": 0 STRIKE .. 4 GUTTER BALL
+Image makeLogo();                // "UI/logo"
+Image makeMenuBackground();      // "UI/menuBg"
+Image makeHelpPicture();         // "UI/help"
+Image makeAvatar(int index);     // "Avatars/avatar<index>", 0..11
+Image makeEffect(const std::string& name);  // "FX/<name>": ballShadow, softDot, star
+
+// Nine-slice borders in pixels (left, bottom, right, top) of the sprites that stretch.
+struct NineSlice {
+  const char* sprite;
+  int left, bottom, right, top;
+};
+inline constexpr NineSlice kNineSlices[] = {
+    {"UI/button", 44, 44, 44, 44},
+    {"UI/panel", 40, 40, 40, 40},
+};
+
+}  // namespace pinrova::gen
