@@ -1,14 +1,13 @@
 #pragma once
-// Small files for the asset readers and the mixer: WAV files of a chosen length, and an
-// environment variable set for one scope.
+// Small files for the asset readers and the mixer: WAV files of a chosen length.
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/core/scoped_env.hpp"
 
 namespace pinrova::test {
 
@@ -58,30 +57,5 @@ inline std::filesystem::path writeFile(const std::filesystem::path& file, const 
   return file;
 }
 
-// Sets (or, with null, clears) an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 }  // namespace pinrova::test
