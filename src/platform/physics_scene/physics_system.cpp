@@ -19,6 +19,16 @@ glm::vec3 worldScaleOf(const Transform& t) {
   return scale;
 }
 
+// Adds a shape to a compound at `offset`; a compound's own parts are added one by one, since a
+// compound cannot hold another.
+void appendShape(std::vector<ShapeChild>& children, ShapeDef shape, glm::vec3 offset) {
+  if (shape.type != ShapeType::Compound) {
+    children.push_back({std::move(shape), offset, glm::quat(1, 0, 0, 0)});
+    return;
+  }
+  for (ShapeChild& part : shape.children) children.push_back({std::move(part.shape), part.position + offset, part.rotation});
+}
+
 // Every live behaviour on the object gets the callback, in component order.
 template <class Fn>
 void tellScripts(GameObject& object, Fn&& fn) {
@@ -109,7 +119,7 @@ void PhysicsSystem::build(Component& owner) {
       def.shape = colliders.front()->shape(scale);
     } else {
       std::vector<ShapeChild> children;
-      for (Collider* c : colliders) children.push_back({c->shape(scale), c->center * scale - com, glm::quat(1, 0, 0, 0)});
+      for (Collider* c : colliders) appendShape(children, c->shape(scale), c->center * scale - com);
       def.shape = ShapeDef::compound(std::move(children));
     }
     def.position = transform.position() + transform.rotation() * com;
@@ -138,7 +148,9 @@ void PhysicsSystem::build(Component& owner) {
       if (shape.type == ShapeType::TriangleMesh) {
         for (glm::vec3& v : shape.vertices) v += offset;
       } else {
-        shape = ShapeDef::compound({{std::move(shape), offset, glm::quat(1, 0, 0, 0)}});
+        std::vector<ShapeChild> children;
+        appendShape(children, std::move(shape), offset);
+        shape = ShapeDef::compound(std::move(children));
       }
     }
     def.shape = std::move(shape);

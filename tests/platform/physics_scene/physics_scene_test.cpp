@@ -124,6 +124,22 @@ INSTANTIATE_TEST_SUITE_P(ComponentOrder, FallingBall, ::testing::Bool(),
                            return p.param ? "RigidBodyFirst" : "ColliderFirst";
                          });
 
+TEST_F(PhysicsSceneTest, APinWhoseSectionsSitOffItsCentreOfMassStillBuildsAndStands) {
+  // Two convex sections give a compound; placed off the centre of mass it must not nest.
+  addFloor();
+  GameObject& pin = scene.createObject("Pin");
+  pin.transform().setPosition({0, 0, 0});
+  RigidBody& body = pin.addComponent<RigidBody>();
+  body.centerOfMass = {0, 1.2f, 0};
+  TurnedCollider& shape = pin.addComponent<TurnedCollider>();
+  shape.sections = {{{0.3f, 0.0f}, {0.5f, 0.8f}, {0.4f, 1.8f}}, {{0.4f, 1.8f}, {0.25f, 2.5f}, {0.2f, 3.2f}}};
+  shape.center = {0, 0, 0};
+  steps(100);
+  EXPECT_TRUE(physics.world().isValid(body.body()));
+  EXPECT_NEAR(pin.transform().position().y, 0.0f, 0.05f) << "standing on its base";
+  EXPECT_THAT(logs.lines(), IsEmpty());
+}
+
 TEST_F(PhysicsSceneTest, TriggerAndBallScriptsEachGetOneEnterAndOneExit) {
   physics.setGravity({0, 0, 0});
   GameObject& trigger = scene.createObject("Trigger");
