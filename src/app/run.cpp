@@ -4,33 +4,53 @@
 #include <cstdio>
 #include <thread>
 
+#include <SDL.h>
+
 #include "app/automation_driver.hpp"
 #include "match/main_script.hpp"
 #include "platform/core/data_paths.hpp"
 #include "platform/core/log.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/render/gl/gl_renderer.hpp"
+#include "platform/render/gl/gl_text_renderer.hpp"
+#include "platform/services/desktop_app_services.hpp"
 #include "platform/services/headless_app_services.hpp"
+#include "platform/text/font_library.hpp"
+#include "platform/text/freetype_text_measurer.hpp"
+#include "platform/window/sdl_input.hpp"
+#include "platform/window/sdl_window.hpp"
 
 namespace pinrova {
 
 void registerGameScripts() { registerMatchScripts(); }
 
-int runGame(const CommandLine& cl) {
-  registerEngineComponents();
-  registerGameScripts();
+namespace {
 
-  if (!cl.headless) log::info("this build has no window yet; running headless");
-
+EngineConfig engineConfig(const CommandLine& cl) {
   EngineConfig config;
   config.assetsFolder = assetsDir();
   config.dataFolder = prepareDataDir(cl.dataDir);
   config.seed = cl.seed;
+  return config;
+}
 
+// Runs the automation step before a frame; false (with the exit code set) when the run must end.
+bool scriptStep(AutomationDriver& driver, Engine& engine, int& exitCode) {
+  driver.beforeFrame(engine);
+  if (driver.failed()) {
+    std::fprintf(stderr, "pinrova: %s\n", driver.error().c_str());
+    exitCode = kExitScriptFailed;
+    return false;
+  }
+  return !driver.finished();
+}
+
+int runHeadless(const CommandLine& cl) {
   EngineBackends backends;
   auto app = std::make_unique<HeadlessAppServices>();
   app->setScreenSize({cl.screenWidth, cl.screenHeight});
   backends.app = std::move(app);
-  Engine engine(std::move(config), std::move(backends));
+  Engine engine(engineConfig(cl), std::move(backends));
 
   AutomationDriver driver;
   const bool scripted = !cl.script.empty();
@@ -51,12 +71,11 @@ int runGame(const CommandLine& cl) {
   double simulatedSeconds = 0;
   while (true) {
     if (scripted) {
-      driver.beforeFrame(engine);
-      if (driver.failed()) {
-        std::fprintf(stderr, "pinrova: %s\n", driver.error().c_str());
-        return kExitScriptFailed;
+      int exitCode = kExitOk;
+      if (!scriptStep(driver, engine, exitCode)) {
+        if (exitCode != kExitOk) return exitCode;
+        break;
       }
-      if (driver.finished()) break;
     }
     engine.tick(kFrameSeconds);
     simulatedSeconds += kFrameSeconds;
@@ -75,6 +94,142 @@ int runGame(const CommandLine& cl) {
   }
   if (scripted) log::info("automation: {} finished", cl.script);
   return kExitOk;
+}
+
+// The window lost the input focus (another window came up, the player switched away).
+// The game pauses a running match here through its own back action on "InGame".
+void onWindowFocusLost(Engine& /*engine*/) { log::info("window lost focus"); }
+
+// One frame of the windowed game: events, the engine's tick (which draws and presents), the
+// stop conditions. Kept as one call that never blocks, so a browser host can drive it too.
+class WindowedFrame {
+ public:
+  WindowedFrame(const CommandLine& cl, Engine& engine, SdlWindow& window, AutomationDriver* driver)
+      : cl_(cl), engine_(engine), window_(window), driver_(driver), router_(engine.input(), engine.ui()) {
+    router_.onQuit = [this] { engine_.app().quit(); };
+    router_.onFocusLost = [this] { onWindowFocusLost(engine_); };
+    router_.onToggleFullscreen = [this] { window_.toggleFullscreen(); };
+    lastCounter_ = SDL_GetPerformanceCounter();
+  }
+
+  // False once the run should end; `exitCode()` then says how.
+  bool step() {
+    SDL_Event event;
+    const glm::ivec2 points = window_.windowSize(), pixels = window_.drawableSize();
+    while (SDL_PollEvent(&event)) router_.handle(event, points, pixels);
+    router_.syncTextInput();
+
+    if (driver_ && !scriptStep(*driver_, engine_, exitCode_)) return false;
+
+    // Scripted runs step a fixed 1/60 s so they replay the same; play uses the real time between frames.
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double realStep = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    const double step = driver_ ? 1.0 / 60.0 : realStep;
+    engine_.tick(step);
+    simulatedSeconds_ += step;
+
+    if (engine_.shouldStop()) {
+      if (!engine_.lastError().empty()) {
+        std::fprintf(stderr, "pinrova: %s\n", engine_.lastError().c_str());
+        exitCode_ = kExitBadInput;
+      }
+      return false;
+    }
+    return !(cl_.maxSeconds > 0 && simulatedSeconds_ >= cl_.maxSeconds);
+  }
+
+  int exitCode() const { return exitCode_; }
+
+ private:
+  const CommandLine& cl_;
+  Engine& engine_;
+  SdlWindow& window_;
+  AutomationDriver* driver_;
+  SdlInputRouter router_;
+  Uint64 lastCounter_ = 0;
+  double simulatedSeconds_ = 0;
+  int exitCode_ = kExitOk;
+};
+
+int runWindowed(const CommandLine& cl) {
+  WindowConfig windowConfig;
+  windowConfig.width = cl.windowWidth;
+  windowConfig.height = cl.windowHeight;
+  windowConfig.fullscreen = cl.fullscreen;
+  std::string error;
+  std::unique_ptr<SdlWindow> window = SdlWindow::open(windowConfig, error);
+  if (!window) {
+    std::fprintf(stderr, "pinrova: %s (try --headless)\n", error.c_str());
+    return kExitNoDisplay;
+  }
+  GlRenderer renderer;
+  if (!renderer.init(error)) {
+    std::fprintf(stderr, "pinrova: %s\n", error.c_str());
+    return kExitNoDisplay;
+  }
+
+  // Fonts first: the engine's measurer and the renderer's text both read them until the end.
+  FontLibrary fonts;
+  GlTextRenderer text(fonts);
+  renderer.setTextRenderer(&text);
+
+  EngineBackends backends;
+  auto app = std::make_unique<DesktopAppServices>();
+  app->setWindow(window->handle());
+  backends.app = std::move(app);
+  backends.text = std::make_unique<FreeTypeTextMeasurer>(fonts);
+  Engine engine(engineConfig(cl), std::move(backends));
+  renderer.setTextMeasurer(engine.services().text);
+
+  engine.setRenderer([&] {
+    const glm::ivec2 pixels = window->drawableSize();
+    renderer.renderFrame(engine.scenes().activeScene(), engine.ui(), pixels, engine.time().realTimeSinceStartup());
+    renderer.present(pixels);
+    window->swap();
+  });
+  engine.setScreenshotter([&](const std::string& file) { return renderer.saveScreenshot(file); });
+
+  AutomationDriver driver;
+  const bool scripted = !cl.script.empty();
+  if (scripted && !driver.load(cl.script)) {
+    std::fprintf(stderr, "pinrova: %s\n", driver.error().c_str());
+    return kExitBadInput;
+  }
+  if (!engine.start(cl.scene)) {
+    std::fprintf(stderr, "pinrova: %s\n", engine.lastError().c_str());
+    return kExitBadInput;
+  }
+
+  WindowedFrame frame(cl, engine, *window, scripted ? &driver : nullptr);
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  Uint64 frameStart = SDL_GetPerformanceCounter();
+  while (frame.step()) {
+    // Vsync paces the loop where the display offers it; elsewhere (or for a lower target) wait
+    // out the rest of the frame. --fast never waits.
+    const int target = engine.time().targetFrameRate();
+    const bool vsyncPaces = window->vsyncActive() && (target <= 0 || target >= window->refreshRate());
+    if (!cl.fast && target > 0 && !vsyncPaces) {
+      const Uint64 frameTicks = frequency / static_cast<Uint64>(target);
+      const Uint64 elapsed = SDL_GetPerformanceCounter() - frameStart;
+      if (elapsed < frameTicks) SDL_Delay(static_cast<Uint32>((frameTicks - elapsed) * 1000 / frequency));
+    }
+    frameStart = SDL_GetPerformanceCounter();
+  }
+  if (scripted && frame.exitCode() == kExitOk) log::info("automation: {} finished", cl.script);
+  return frame.exitCode();
+}
+
+}  // namespace
+
+int runGame(const CommandLine& cl) {
+  if (cl.version) {
+    std::printf("pinrova %s\n", HeadlessAppServices().versionText().c_str());
+    return kExitOk;
+  }
+  registerEngineComponents();
+  registerGameScripts();
+  return cl.headless ? runHeadless(cl) : runWindowed(cl);
 }
 
 }  // namespace pinrova

@@ -9,6 +9,7 @@ enum ExitCode : int {
   kExitOk = 0,
   kExitScriptFailed = 1,  // an automation assertion or wait failed
   kExitBadInput = 2,      // a bad command line, scene file or automation script
+  kExitNoDisplay = 3,     // no window or no usable OpenGL (windowed runs)
 };
 
 // Registers every script class of the game in the binding table.

@@ -1,0 +1,178 @@
+#pragma once
+// [SECTION] The OpenGL renderer: draws the live cameras of a scene and then its interface.
+//
+// One frame:
+//   1. shadow map  – the key light's depth of every shadow caster, fitted around them
+//   2. cameras     – enabled cameras in increasing depth, each: cull by layer and bounds, let
+//                    scripts act before their object is drawn (a mirror renders its reflection
+//                    through Camera::render, which comes back here), clear, sky, opaque draws
+//                    sorted by shader, texture and mesh, then blended draws and particles far
+//                    to near
+//   3. resolve     – the multisampled scene into the frame texture
+//   4. interface   – laid out again, built as one batch, drawn over the frame
+//   5. present     – the frame texture onto the window
+// Lighting is done in linear light and encoded to sRGB by the shaders; the frame texture holds
+// display values, which is also what screenshots save.
+//
+// Needs a current GL 3.3 core (or ES 3.0) context for its whole life.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <glm/mat4x4.hpp>
+
+#include "platform/render/gl/gl_program.hpp"
+#include "platform/render/gl/gpu_resources.hpp"
+#include "platform/render/gl/sprite_atlas.hpp"
+#include "platform/render/ui_batch.hpp"
+
+namespace pinrova {
+
+class Scene;
+class UiSystem;
+class Camera;
+class MeshRenderer;
+class Material;
+class ParticleSystem;
+class TextMeasurer;
+class RenderTexture;
+class UiTextRenderer;
+
+struct RendererConfig {
+  int msaaSamples = 4;  // 0 or 1 turns multisampling off
+  int shadowMapSize = 2048;
+  GlslDialect dialect = GlslDialect::Desktop330;
+  // Waits for the GPU after each phase and times it (benchmarks only: it stalls the pipeline).
+  bool profilePhases = false;
+};
+
+struct FrameStats {
+  int drawCalls = 0;
+  int triangles = 0;
+  int cameras = 0;
+  int uiVertices = 0;
+  int uiCommands = 0;
+  double cpuMilliseconds = 0.0;  // time spent in renderFrame, GL calls included
+  // With RendererConfig::profilePhases: each phase until the GPU finished it.
+  double shadowMs = 0.0, camerasMs = 0.0, resolveMs = 0.0, interfaceMs = 0.0;
+};
+
+class GlRenderer {
+ public:
+  explicit GlRenderer(RendererConfig config = {});
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Builds the shaders and shared objects. False with the reason in `error`.
+  bool init(std::string& error);
+
+  // Draws `scene` (may be null: a clear frame) at `drawable` pixels, into the frame texture.
+  void renderFrame(Scene* scene, UiSystem& ui, glm::ivec2 drawable, double realSeconds);
+  // Copies the frame texture to the window's framebuffer (call before swapping).
+  void present(glm::ivec2 windowPixels);
+  // Saves the last frame drawn as a PNG. False (with a log line) when there is none or the file fails.
+  bool saveScreenshot(const std::filesystem::path& file);
+  // The last frame's pixels, rows top first.
+  bool readFrame(RgbaImage& out);
+
+  // Text drawing for the interface; without one, texts show as faint boxes of their measured size.
+  void setTextRenderer(UiTextRenderer* text) { text_ = text; }
+  void setTextMeasurer(const TextMeasurer* measurer) { measurer_ = measurer; }
+
+  const FrameStats& stats() const { return stats_; }
+  TextureCache& textures() { return textures_; }
+  MeshCache& meshes() { return meshes_; }
+
+ private:
+  struct DrawItem {
+    MeshRenderer* renderer;
+    const GpuMesh* mesh;
+    const Material* material;
+    glm::mat4 model;
+    float distance;
+    std::uint64_t key;
+  };
+  struct Target {
+    GLuint fbo = 0;
+    int width = 0, height = 0;
+  };
+  struct LitUniforms {
+    GLint model, normalMatrix, viewProj, shadowMatrix, color, glossiness, reflectivity, useReflectionTex,
+        reflectionTexel, cameraPos, lightDir, lightColor, vertexLightColor, shadowStrength, receiveShadows, shadowTexel,
+        fogColor, fogDensity, exposure, skyColor, groundColor;
+  };
+  class UiSource;
+
+  void renderCamera(Camera& camera);
+  Target targetFor(Camera& camera);
+  void drawShadowMap();
+  void drawItems(std::vector<DrawItem>& items, const glm::mat4& viewProj, glm::vec3 eye, bool blended);
+  void drawParticles(Camera& camera, const glm::mat4& view, const glm::mat4& viewProj, glm::vec3 eye);
+  void drawSky(const Camera& camera, const glm::mat4& viewProj, glm::vec3 eye);
+  void drawInterface(Scene& scene, UiSystem& ui, double realSeconds);
+  void ensureFrameTargets(glm::ivec2 size);
+  void gatherLighting();
+  GLuint textureFor(const Material& material, bool& isRenderTexture);
+  // With profiling on: finishes the GPU's work and returns the milliseconds since `since`, resetting it.
+  double phase(std::chrono::steady_clock::time_point& since);
+
+  RendererConfig config_;
+  GlProgram lit_, unlit_, depth_, sky_, particle_, ui_, blit_;
+  LitUniforms litU_{};
+  MeshCache meshes_;
+  TextureCache textures_;
+  std::unique_ptr<SpriteAtlas> sprites_;
+  std::unique_ptr<UiSource> uiSource_;
+  UiTextRenderer* text_ = nullptr;
+  const TextMeasurer* measurer_ = nullptr;
+  UiBatch uiBatch_;
+
+  GLuint emptyVao_ = 0;
+  GLuint uiVao_ = 0, uiVbo_ = 0;
+  GLuint particleVao_ = 0, particleVbo_ = 0;
+  std::size_t uiVboBytes_ = 0, particleVboBytes_ = 0;
+
+  // Frame targets: the multisampled scene, and the single-sampled frame it resolves into.
+  glm::ivec2 frameSize_{0};
+  GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
+  bool haveFrame_ = false;
+
+  struct ShadowCaster {
+    const GpuMesh* mesh;
+    glm::mat4 model;
+  };
+  GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+  glm::mat4 shadowMatrix_{1.0f};
+  std::vector<ShadowCaster> shadowCasters_;
+  std::uint64_t shadowSignature_ = 0;  // of the casters and light the map was drawn for
+  bool shadowsOn_ = false;
+
+  // Lighting of this frame.
+  glm::vec3 lightDir_{0.0f, 1.0f, 0.0f};  // toward the light
+  glm::vec3 lightColor_{1.0f};
+  float shadowStrength_ = 0.8f;
+  glm::vec3 skyColor_{0.4f}, groundColor_{0.1f}, fogColor_{0.0f};
+  float fogDensity_ = 0.0f, exposure_ = 1.0f;
+
+  std::vector<std::vector<DrawItem>> opaque_, blended_;  // per nesting depth of camera renders
+  std::vector<const ParticleSystem*> particleOrder_;
+  struct ParticleVertex {
+    float x, y, z, u, v;
+    std::uint8_t r, g, b, a;
+  };
+  std::vector<ParticleVertex> particleVertices_;
+  std::vector<Camera*> cameras_;
+  int nesting_ = 0;
+  bool reportedGlError_ = false;
+  Scene* scene_ = nullptr;
+  FrameStats stats_;
+};
+
+}  // namespace pinrova

@@ -1,0 +1,82 @@
+#include "platform/render/gl/gl_text_renderer.hpp"
+
+#include "platform/render/ui_batch.hpp"
+#include "platform/ui/text.hpp"
+
+namespace pinrova {
+
+namespace {
+// Entries of texts not drawn for this many frames are dropped (destroyed or long hidden).
+constexpr std::uint64_t kForgetAfterFrames = 600;
+}  // namespace
+
+GlTextRenderer::GlTextRenderer(const FontLibrary& fonts) : layouter_(fonts, atlas_) {
+  entries_.reserve(512);
+}
+
+GlTextRenderer::~GlTextRenderer() {
+  if (texture_) glDeleteTextures(1, &texture_);
+}
+
+void GlTextRenderer::beginFrame() {
+  ++frame_;
+  atlas_.beginFrame();
+  if (frame_ % kForgetAfterFrames == 0) {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+      it = frame_ - it->second.lastFrame > kForgetAfterFrames ? entries_.erase(it) : std::next(it);
+    }
+  }
+}
+
+glm::vec2 GlTextRenderer::appendText(const Text& text, const Rect& pixelRect, float pixelsPerUnit, glm::vec4 color,
+                                     UiBatch& batch) {
+  if (pixelsPerUnit <= 0.0f) return pixelRect.min;
+  const glm::vec2 box = pixelRect.size / pixelsPerUnit;
+  const int fontSize = text.fittedFontSize();
+  Entry& e = entries_[text.instanceId()];
+  e.lastFrame = frame_;
+  if (e.revision != text.revision() || e.box != box || e.pixelsPerUnit != pixelsPerUnit || e.fontSize != fontSize ||
+      layouter_.isStale(e.layout)) {
+    TextLayoutOptions options;
+    options.pixelsPerUnit = pixelsPerUnit;
+    e.layout = layouter_.layoutText(text.text(), static_cast<float>(fontSize), box.x, text.alignment(), box, options);
+    e.revision = text.revision();
+    e.box = box;
+    e.pixelsPerUnit = pixelsPerUnit;
+    e.fontSize = fontSize;
+    ++layouts_;
+  }
+  for (const PositionedGlyph& g : e.layout.glyphs) {
+    batch.addGlyph(pixelRect.min + g.quadMin * pixelsPerUnit, pixelRect.min + g.quadMax * pixelsPerUnit,
+                   {g.uvMin.x, g.uvMin.y, g.uvMax.x, g.uvMax.y}, color);
+  }
+  return pixelRect.min + e.layout.caret * pixelsPerUnit;
+}
+
+std::uint32_t GlTextRenderer::glyphTexture() {
+  if (!texture_) {
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.width(), atlas_.height(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.pixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    atlas_.markUploaded();
+  } else if (atlas_.dirty()) {
+    // Only the rows that changed go up.
+    const AtlasRect r = atlas_.dirtyRect();
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, atlas_.width());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.width, r.height, GL_RED, GL_UNSIGNED_BYTE,
+                    atlas_.pixels().data() + static_cast<std::size_t>(r.y) * static_cast<std::size_t>(atlas_.width()) +
+                        static_cast<std::size_t>(r.x));
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    atlas_.markUploaded();
+  }
+  return texture_;
+}
+
+}  // namespace pinrova

@@ -1,0 +1,162 @@
+#include "platform/render/gl/gpu_resources.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "platform/assets/generated_assets.hpp"
+#include "platform/core/log.hpp"
+#include "platform/render/builtin_meshes.hpp"
+
+namespace pinrova {
+
+GpuMesh::~GpuMesh() {
+  if (ibo) glDeleteBuffers(1, &ibo);
+  if (vbo) glDeleteBuffers(1, &vbo);
+  if (vao) glDeleteVertexArrays(1, &vao);
+}
+
+std::unique_ptr<GpuMesh> uploadMesh(const MeshData& data, std::uint32_t id) {
+  auto mesh = std::make_unique<GpuMesh>();
+  mesh->id = id;
+  if (data.vertices.empty() || data.indices.empty()) return mesh;
+
+  glm::vec3 lo(data.vertices[0].position[0], data.vertices[0].position[1], data.vertices[0].position[2]), hi = lo;
+  for (const MeshVertex& v : data.vertices) {
+    const glm::vec3 p(v.position[0], v.position[1], v.position[2]);
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  mesh->boundsCenter = (lo + hi) * 0.5f;
+  for (const MeshVertex& v : data.vertices) {
+    const glm::vec3 p(v.position[0], v.position[1], v.position[2]);
+    mesh->boundsRadius = std::max(mesh->boundsRadius, glm::length(p - mesh->boundsCenter));
+  }
+
+  glGenVertexArrays(1, &mesh->vao);
+  glBindVertexArray(mesh->vao);
+  glGenBuffers(1, &mesh->vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh->vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &mesh->ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  glBindVertexArray(0);
+  mesh->indexCount = static_cast<GLsizei>(data.indices.size());
+  return mesh;
+}
+
+const GpuMesh* MeshCache::get(const std::string& name) {
+  if (name.empty()) return nullptr;
+  auto it = meshes_.find(name);
+  if (it != meshes_.end()) return it->second->indexCount > 0 ? it->second.get() : nullptr;
+
+  std::optional<MeshData> data = builtinMesh(name);
+  if (!data) {
+    const auto file = generatedAssetFile(name, ".mesh");
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) data = readMeshFile(file);
+    if (!data) {
+      data = placeholderMesh(name);
+      if (data) log::info("mesh '{}' is not generated yet; drawing a stand-in", name);
+      else log::error("no mesh named '{}'", name);
+    }
+  }
+  auto mesh = uploadMesh(data ? *data : MeshData{}, static_cast<std::uint32_t>(meshes_.size() + 1));
+  const GpuMesh* result = mesh->indexCount > 0 ? mesh.get() : nullptr;
+  meshes_.emplace(name, std::move(mesh));
+  return result;
+}
+
+GpuTexture::~GpuTexture() {
+  if (id) glDeleteTextures(1, &id);
+}
+
+std::unique_ptr<GpuTexture> uploadTexture(const RgbaImage& image, bool srgb, bool mipmaps) {
+  auto texture = std::make_unique<GpuTexture>();
+  texture->width = image.width;
+  texture->height = image.height;
+  glGenTextures(1, &texture->id);
+  glBindTexture(GL_TEXTURE_2D, texture->id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  if (mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // The lane is seen at a grazing angle: without anisotropy its boards blur into mush.
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+      GLfloat maxAniso = 1.0f;
+      glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
+      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(8.0f, maxAniso));
+    }
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  }
+  return texture;
+}
+
+std::optional<RgbaImage> builtinImage(std::string_view name) {
+  auto spot = [](float darkness, bool dark) {
+    RgbaImage img;
+    img.width = img.height = 64;
+    img.pixels.resize(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const float dx = (static_cast<float>(x) + 0.5f) / 32.0f - 1.0f, dy = (static_cast<float>(y) + 0.5f) / 32.0f - 1.0f;
+        const float r = std::sqrt(dx * dx + dy * dy);
+        const float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+        const float alpha = a * a * (3.0f - 2.0f * a) * darkness;
+        std::uint8_t* p = &img.pixels[static_cast<std::size_t>(y * 64 + x) * 4];
+        p[0] = p[1] = p[2] = dark ? 0 : 255;
+        p[3] = static_cast<std::uint8_t>(alpha * 255.0f + 0.5f);
+      }
+    }
+    return img;
+  };
+  if (name == "Builtin/white") {
+    RgbaImage img;
+    img.width = img.height = 4;
+    img.pixels.assign(4 * 4 * 4, 255);
+    return img;
+  }
+  if (name == "Builtin/softDisc") return spot(1.0f, false);
+  if (name == "Builtin/shadowBlob") return spot(0.85f, true);
+  return std::nullopt;
+}
+
+const GpuTexture& TextureCache::white() { return get("Builtin/white", false); }
+
+const GpuTexture& TextureCache::get(const std::string& name, bool srgb) {
+  auto& table = textures_[srgb ? 1 : 0];
+  auto it = table.find(name);
+  if (it != table.end()) return *it->second;
+
+  std::optional<RgbaImage> image = builtinImage(name);
+  if (!image && !name.empty()) {
+    const auto file = generatedAssetFile(name, ".png");
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) image = loadImageFile(file);
+    else log::error("no texture named '{}' ({} is missing)", name, file.string());
+  }
+  if (!image) image = builtinImage("Builtin/white");
+  auto texture = uploadTexture(*image, srgb, true);
+  const GpuTexture& result = *texture;
+  table.emplace(name, std::move(texture));
+  return result;
+}
+
+}  // namespace pinrova

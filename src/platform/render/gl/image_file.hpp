@@ -1,0 +1,22 @@
+#pragma once
+// PNG in and out through SDL2_image (which decodes with the system's libpng).
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace pinrova {
+
+struct RgbaImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // rows top first, 4 bytes a pixel: r g b a
+};
+
+// Nothing (after one log line naming the file) when it is missing or not an image.
+std::optional<RgbaImage> loadImageFile(const std::filesystem::path& file);
+// False (after one log line) when the file cannot be written.
+bool savePngFile(const std::filesystem::path& file, const RgbaImage& image);
+
+}  // namespace pinrova

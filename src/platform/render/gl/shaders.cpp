@@ -1,0 +1,274 @@
+#include "platform/render/gl/shaders.hpp"
+
+namespace pinrova {
+
+std::string withPrelude(std::string_view body, GlslDialect dialect) {
+  std::string out = dialect == GlslDialect::Desktop330
+                        ? "#version 330 core\n"
+                        : "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+                          "precision highp sampler2DShadow;\n";
+  out += body;
+  return out;
+}
+
+namespace shaders {
+
+namespace {
+
+// Shared by every shader that writes a lit colour: exposure, a filmic curve and sRGB encoding, so
+// lighting is done in linear light and the screen gets display values.
+#define PINROVA_ENCODE                                                                      \
+  "uniform float u_exposure;\n"                                                             \
+  "vec3 encodeColor(vec3 c) {\n"                                                            \
+  "  c *= u_exposure;\n"                                                                    \
+  "  c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);\n"      \
+  "  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));\n" \
+  "}\n"
+
+// The alley around the lane as a reflection sees it: a dim room with rows of ceiling lamps
+// across the lane. Rough surfaces see the lamps spread and dimmer.
+#define PINROVA_ENVIRONMENT                                                                 \
+  "uniform vec3 u_skyColor;\n"                                                              \
+  "uniform vec3 u_groundColor;\n"                                                           \
+  "vec3 environment(vec3 d, float rough) {\n"                                               \
+  "  vec3 base = mix(u_groundColor, u_skyColor, smoothstep(-0.4, 0.7, d.y));\n"             \
+  "  float ceiling = smoothstep(0.15, 0.55, d.y);\n"                                        \
+  "  float across = 0.5 + 0.5 * cos(atan(d.z, max(d.y, 0.05)) * 9.0);\n"                    \
+  "  float along = 0.5 + 0.5 * cos(atan(d.x, max(d.y, 0.05)) * 5.0);\n"                     \
+  "  float sharp = mix(60.0, 3.0, rough);\n"                                                \
+  "  float lamp = pow(across, sharp) * pow(along, sharp * 0.5) * ceiling;\n"                \
+  "  return base + vec3(1.0, 0.93, 0.82) * lamp * mix(6.0, 0.5, rough);\n"                  \
+  "}\n"
+
+}  // namespace
+
+const ShaderSource kLit{
+    "lit",
+    R"(layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProj;
+uniform mat4 u_shadowMatrix;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_shadowPos;
+out vec4 v_clipPos;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_worldPos = world.xyz;
+  v_normal = u_normalMatrix * a_normal;
+  v_uv = a_uv;
+  // A small push along the normal keeps lit faces from shadowing themselves.
+  v_shadowPos = u_shadowMatrix * vec4(world.xyz + normalize(v_normal) * 0.04, 1.0);
+  gl_Position = u_viewProj * world;
+  v_clipPos = gl_Position;
+}
+)",
+    "in vec3 v_worldPos;\n"
+    "in vec3 v_normal;\n"
+    "in vec2 v_uv;\n"
+    "in vec4 v_shadowPos;\n"
+    "in vec4 v_clipPos;\n"
+    "layout(location = 0) out vec4 fragColor;\n"
+    "uniform sampler2D u_mainTex;\n"
+    "uniform sampler2D u_reflectionTex;\n"
+    "uniform sampler2DShadow u_shadowMap;\n"
+    "uniform vec4 u_color;\n"
+    "uniform float u_glossiness;\n"
+    "uniform float u_reflectivity;\n"
+    "uniform float u_useReflectionTex;\n"
+    "uniform vec2 u_reflectionTexel;\n"
+    "uniform vec3 u_cameraPos;\n"
+    "uniform vec3 u_lightDir;\n"
+    "uniform vec3 u_lightColor;\n"
+    "uniform vec3 u_vertexLightColor;\n"
+    "uniform float u_shadowStrength;\n"
+    "uniform float u_receiveShadows;\n"
+    "uniform vec2 u_shadowTexel;\n"
+    "uniform vec3 u_fogColor;\n"
+    "uniform float u_fogDensity;\n" PINROVA_ENCODE PINROVA_ENVIRONMENT
+    R"(const float PI = 3.14159265;
+float shadowFactor() {
+  if (v_shadowPos.w <= 0.0) return 1.0;  // no shadow map this frame
+  vec3 p = v_shadowPos.xyz / v_shadowPos.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float s = 0.0;
+  s += texture(u_shadowMap, vec3(p.xy + vec2(-0.75, -0.75) * u_shadowTexel, p.z));
+  s += texture(u_shadowMap, vec3(p.xy + vec2(0.75, -0.75) * u_shadowTexel, p.z));
+  s += texture(u_shadowMap, vec3(p.xy + vec2(-0.75, 0.75) * u_shadowTexel, p.z));
+  s += texture(u_shadowMap, vec3(p.xy + vec2(0.75, 0.75) * u_shadowTexel, p.z));
+  return mix(1.0, s * 0.25, u_shadowStrength);
+}
+vec3 mirrorImage(float rough) {
+  // The reflection camera drew the mirrored world with this camera's framing: sample it where this
+  // fragment lands on screen, blurred a little for a satin finish.
+  vec2 uv = v_clipPos.xy / v_clipPos.w * 0.5 + 0.5;
+  vec2 r = u_reflectionTexel * (1.0 + rough * 6.0);
+  vec3 c = texture(u_reflectionTex, uv).rgb * 0.4;
+  c += texture(u_reflectionTex, uv + vec2(r.x, r.y)).rgb * 0.15;
+  c += texture(u_reflectionTex, uv + vec2(-r.x, r.y)).rgb * 0.15;
+  c += texture(u_reflectionTex, uv + vec2(r.x, -r.y)).rgb * 0.15;
+  c += texture(u_reflectionTex, uv + vec2(-r.x, -r.y)).rgb * 0.15;
+  return pow(c, vec3(2.2));
+}
+void main() {
+  vec4 tex = texture(u_mainTex, v_uv);
+  vec3 albedo = tex.rgb * u_color.rgb;
+  float alpha = tex.a * u_color.a;
+  vec3 n = normalize(v_normal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 toEye = u_cameraPos - v_worldPos;
+  float dist = length(toEye);
+  vec3 v = toEye / max(dist, 0.0001);
+  vec3 l = normalize(u_lightDir);
+  float ndl = max(dot(n, l), 0.0);
+  float shadow = u_receiveShadows > 0.5 ? shadowFactor() : 1.0;
+  float rough = clamp(1.0 - u_glossiness, 0.02, 1.0);
+  vec3 hemi = mix(u_groundColor, u_skyColor, n.y * 0.5 + 0.5);
+  vec3 color = albedo * (u_lightColor * ndl * shadow + u_vertexLightColor * ndl + hemi);
+  float ndv = max(dot(n, v), 0.0);
+  float fresnel = 0.04 + 0.96 * pow(1.0 - ndv, 5.0);
+  vec3 h = normalize(l + v);
+  float power = exp2(u_glossiness * 11.0 + 1.0);
+  float highlight = (power + 8.0) / (8.0 * PI) * pow(max(dot(n, h), 0.0), power);
+  float hFresnel = 0.04 + 0.96 * pow(1.0 - max(dot(h, v), 0.0), 5.0);
+  color += u_lightColor * highlight * hFresnel * ndl * shadow;
+  float weight = u_reflectivity * mix(0.2, 1.0, fresnel);
+  vec3 reflected = u_useReflectionTex > 0.5 ? mirrorImage(rough) : environment(reflect(-v, n), rough);
+  color = mix(color, reflected, weight);
+  if (u_fogDensity > 0.0) color = mix(u_fogColor, color, exp(-u_fogDensity * dist));
+  fragColor = vec4(encodeColor(color), alpha);
+}
+)"};
+
+const ShaderSource kUnlit{"unlit",
+                          R"(layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+void main() {
+  v_uv = a_uv;
+  gl_Position = u_viewProj * (u_model * vec4(a_position, 1.0));
+}
+)",
+                          "in vec2 v_uv;\n"
+                          "layout(location = 0) out vec4 fragColor;\n"
+                          "uniform sampler2D u_mainTex;\n"
+                          "uniform vec4 u_color;\n" PINROVA_ENCODE
+                          R"(void main() {
+  vec4 c = texture(u_mainTex, v_uv) * u_color;
+  fragColor = vec4(encodeColor(c.rgb), c.a);
+}
+)"};
+
+const ShaderSource kShadowDepth{"shadowDepth",
+                                R"(layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+void main() {
+  gl_Position = u_viewProj * (u_model * vec4(a_position, 1.0));
+}
+)",
+                                R"(void main() {
+}
+)"};
+
+const ShaderSource kSky{"sky",
+                        R"(uniform mat4 u_inverseViewProj;
+out vec3 v_direction;
+void main() {
+  // One triangle covering the screen, made from the vertex number alone.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vec4 farPoint = u_inverseViewProj * vec4(p, 1.0, 1.0);
+  vec4 nearPoint = u_inverseViewProj * vec4(p, -1.0, 1.0);
+  v_direction = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)",
+                        "in vec3 v_direction;\n"
+                        "layout(location = 0) out vec4 fragColor;\n"
+                        "uniform vec3 u_background;\n" PINROVA_ENCODE
+                        R"(void main() {
+  vec3 d = normalize(v_direction);
+  vec3 c = u_background * mix(0.35, 1.2, smoothstep(-0.3, 0.8, d.y));
+  fragColor = vec4(encodeColor(c), 1.0);
+}
+)"};
+
+const ShaderSource kParticle{"particle",
+                             R"(layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)",
+                             "in vec2 v_uv;\n"
+                             "in vec4 v_color;\n"
+                             "layout(location = 0) out vec4 fragColor;\n"
+                             "uniform sampler2D u_mainTex;\n" PINROVA_ENCODE
+                             R"(void main() {
+  vec4 c = texture(u_mainTex, v_uv) * v_color;
+  fragColor = vec4(encodeColor(c.rgb), c.a);
+}
+)"};
+
+const ShaderSource kUi{"ui",
+                       R"(layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_mode;
+uniform vec2 u_screenSize;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_mode;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_mode = a_mode;
+  gl_Position = vec4(a_position / u_screenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)",
+                       R"(in vec2 v_uv;
+in vec4 v_color;
+in float v_mode;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D u_texture;
+uniform sampler2D u_glyphs;
+void main() {
+  // Interface colours are display values: they blend as the artist picked them, without encoding.
+  vec4 c = v_mode > 0.5 ? vec4(1.0, 1.0, 1.0, texture(u_glyphs, v_uv).r) : texture(u_texture, v_uv);
+  fragColor = c * v_color;
+}
+)"};
+
+const ShaderSource kBlit{"blit",
+                         R"(out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)",
+                         R"(in vec2 v_uv;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D u_texture;
+void main() {
+  fragColor = texture(u_texture, v_uv);
+}
+)"};
+
+const ShaderSource* const kAll[7] = {&kLit, &kUnlit, &kShadowDepth, &kSky, &kParticle, &kUi, &kBlit};
+
+}  // namespace shaders
+
+}  // namespace pinrova

@@ -1,0 +1,34 @@
+#pragma once
+// The renderer's shaders. Each is written once, without a #version line, in the common ground of
+// GLSL 3.30 core and GLSL ES 3.00 (explicit float literals, layout locations, `texture`), and gets
+// the dialect's prelude when it is compiled, so the same text serves desktop and WebGL 2.
+
+#include <string>
+#include <string_view>
+
+namespace pinrova {
+
+enum class GlslDialect { Desktop330, Es300 };
+
+struct ShaderSource {
+  const char* name;
+  const char* vertex;
+  const char* fragment;
+};
+
+// The #version line and precision statements of the dialect, followed by `body`.
+std::string withPrelude(std::string_view body, GlslDialect dialect);
+
+namespace shaders {
+extern const ShaderSource kLit;        // Standard, Lane and Transparent surfaces
+extern const ShaderSource kUnlit;      // Unlit and Additive surfaces
+extern const ShaderSource kShadowDepth;
+extern const ShaderSource kSky;
+extern const ShaderSource kParticle;
+extern const ShaderSource kUi;
+extern const ShaderSource kBlit;  // copies a texture to the screen
+// Every shader above, for compile checks.
+extern const ShaderSource* const kAll[7];
+}  // namespace shaders
+
+}  // namespace pinrova

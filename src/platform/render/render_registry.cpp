@@ -1,0 +1,10 @@
+#include "platform/render/render_registry.hpp"
+
+namespace pinrova {
+
+RenderRegistry& RenderRegistry::instance() {
+  static RenderRegistry registry;
+  return registry;
+}
+
+}  // namespace pinrova

@@ -1,0 +1,355 @@
+// The OpenGL renderer on a real (hidden) window: shaders in both dialects, what lands where on
+// screen, camera order and masks, render textures and the mirror pattern, the interface over the
+// scene, text, particles, screenshots, and no allocation once a frame is warm.
+// Runs on $DISPLAY, or on a private Xvfb with Mesa's software renderer; skips when neither exists.
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+#include "display_session.hpp"
+#include "platform/core/log.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/render/gl/gl_renderer.hpp"
+#include "platform/render/gl/gl_text_renderer.hpp"
+#include "platform/render/mesh_renderer.hpp"
+#include "platform/render/particle_system.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/text/font_library.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/canvas_group.hpp"
+#include "platform/ui/image.hpp"
+#include "platform/ui/text.hpp"
+#include "platform/ui/text_measurer.hpp"
+#include "platform/ui/ui_system.hpp"
+#include "platform/window/sdl_window.hpp"
+
+// Counts this binary's C++ allocations, to prove a warm frame makes none.
+namespace {
+std::atomic<long> gAllocations{0};
+}
+void* operator new(std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace pinrova::testing {
+namespace {
+
+constexpr glm::ivec2 kSize{160, 120};
+
+struct Pixel {
+  int r, g, b;
+};
+
+class GlRendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    log::setEchoToStderr(false);
+    std::string why;
+    if (!ensureDisplay(why)) {
+      skipReason() = why;
+      return;
+    }
+    WindowConfig config;
+    config.width = kSize.x;
+    config.height = kSize.y;
+    config.hidden = true;
+    config.vsync = false;
+    std::string error;
+    window() = SdlWindow::open(config, error);
+    if (!window()) {
+      skipReason() = "no OpenGL 3.3 window: " + error;
+      return;
+    }
+    renderer() = std::make_unique<GlRenderer>();
+    if (!renderer()->init(error)) {
+      skipReason() = error;
+      renderer().reset();
+    }
+  }
+  static void TearDownTestSuite() {
+    renderer().reset();
+    window().reset();
+    log::setEchoToStderr(true);
+  }
+  static std::unique_ptr<SdlWindow>& window() {
+    static std::unique_ptr<SdlWindow> w;
+    return w;
+  }
+  static std::unique_ptr<GlRenderer>& renderer() {
+    static std::unique_ptr<GlRenderer> r;
+    return r;
+  }
+  static std::string& skipReason() {
+    static std::string s;
+    return s;
+  }
+
+  void SetUp() override {
+    if (!renderer()) GTEST_SKIP() << skipReason();
+    services.text = &measurer;
+    services.ui = &ui;
+  }
+
+  GameObject& object(const std::string& name, glm::vec3 position, GameObject* parent = nullptr) {
+    GameObject& o = scene.createObject(name, parent);
+    o.transform().setPosition(position);
+    return o;
+  }
+  Camera& camera(glm::vec3 position, glm::vec4 background = {0, 0, 1, 1}) {
+    Camera& c = object("camera", position).addComponent<Camera>();
+    c.clearFlags = CameraClearFlags::SolidColor;
+    c.backgroundColor = background;
+    return c;
+  }
+  MeshRenderer& mesh(const std::string& name, const std::string& meshName, glm::vec3 position, glm::vec4 color,
+                     ShaderKind shader = ShaderKind::Unlit) {
+    MeshRenderer& r = object(name, position).addComponent<MeshRenderer>();
+    r.mesh = meshName;
+    r.material().color = color;
+    r.material().shader = shader;
+    return r;
+  }
+  void draw() {
+    renderer()->renderFrame(&scene, ui, kSize, 0.0);
+    ASSERT_TRUE(renderer()->readFrame(frame));
+  }
+  // (x, y) from the top-left corner, as in the image.
+  Pixel at(int x, int y) const {
+    const std::uint8_t* p = &frame.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + static_cast<std::size_t>(x)) * 4];
+    return {p[0], p[1], p[2]};
+  }
+
+  HeadlessTextMeasurer measurer;
+  UiSystem ui;
+  Services services;
+  Scene scene{"gl test", &services};
+  RgbaImage frame;
+};
+
+TEST_F(GlRendererTest, EveryShaderBuildsAsGlsl330AndAsGlslEs300) {
+  std::string error;
+  for (const ShaderSource* source : shaders::kAll) {
+    GlProgram program;
+    EXPECT_TRUE(program.build(*source, GlslDialect::Desktop330, error)) << source->name << ": " << error;
+  }
+  WindowConfig config;
+  config.width = config.height = 64;
+  config.hidden = true;
+  config.openGlEs = true;
+  std::unique_ptr<SdlWindow> es = SdlWindow::open(config, error);
+  if (!es) {
+    window()->makeCurrent();
+    GTEST_SKIP() << "no OpenGL ES 3.0 context here: " << error;
+  }
+  for (const ShaderSource* source : shaders::kAll) {
+    GlProgram program;
+    EXPECT_TRUE(program.build(*source, GlslDialect::Es300, error)) << source->name << ": " << error;
+  }
+  es.reset();
+  window()->makeCurrent();
+}
+
+TEST_F(GlRendererTest, TheBowlersRightIsTheScreensRightAndFacesPointOutward) {
+  camera({0, 0, -5});
+  mesh("red", "Builtin/cube", {-1.5f, 0, 0}, {1, 0, 0, 1});
+  mesh("green", "Builtin/cube", {1.5f, 0, 0}, {0, 1, 0, 1});
+  draw();
+  const Pixel left = at(kSize.x / 2 - 30, kSize.y / 2), right = at(kSize.x / 2 + 30, kSize.y / 2);
+  EXPECT_GT(left.r, 200);
+  EXPECT_LT(left.g, 40);
+  EXPECT_GT(right.g, 200);
+  EXPECT_LT(right.r, 40);
+  // Between them the blue background shows, exactly as cleared.
+  const Pixel middle = at(kSize.x / 2, kSize.y / 2);
+  EXPECT_EQ(middle.b, 255);
+  EXPECT_EQ(middle.r, 0);
+}
+
+TEST_F(GlRendererTest, LitSurfacesAreShadedByTheKeyLight) {
+  camera({0, 0, -5}, {0, 0, 0, 1});
+  mesh("ball", "Builtin/sphere", {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, ShaderKind::Standard).transform().setLocalScale(glm::vec3(3.0f));
+  draw();
+  // The default key light is overhead: the top of the ball is brighter than its underside.
+  const Pixel top = at(kSize.x / 2, kSize.y / 2 - 25), bottom = at(kSize.x / 2, kSize.y / 2 + 25);
+  EXPECT_GT(top.r, bottom.r + 40);
+  EXPECT_GT(bottom.r, 5);  // the sky fill still reaches it
+}
+
+TEST_F(GlRendererTest, CamerasDrawInDepthOrderWithTheirOwnMasks) {
+  Camera& first = camera({0, 0, -5});
+  first.cullingMask = ~(1u << 5);
+  Camera& overlay = camera({0, 0, -5});
+  overlay.depth = 1;
+  overlay.clearFlags = CameraClearFlags::Depth;
+  overlay.cullingMask = 1u << 5;
+  mesh("world", "Builtin/cube", {-1.5f, 0, 0}, {1, 0, 0, 1});
+  MeshRenderer& ui3d = mesh("menuBall", "Builtin/cube", {1.5f, 0, 0}, {0, 1, 0, 1});
+  ui3d.gameObject().setLayer(5);
+  draw();
+  EXPECT_GT(at(kSize.x / 2 - 30, kSize.y / 2).r, 200);  // the first camera's, kept by a depth-only clear
+  EXPECT_GT(at(kSize.x / 2 + 30, kSize.y / 2).g, 200);  // only the overlay draws layer 5
+
+  overlay.cullingMask = 0;
+  draw();
+  EXPECT_EQ(at(kSize.x / 2 + 30, kSize.y / 2).b, 255);
+}
+
+// The mirror pattern: right before the lane is drawn, a script renders a hidden camera into a
+// render texture and gives it to the lane's material.
+class Mirror : public Component, public RenderObjectListener {
+ public:
+  Camera* reflectionCamera = nullptr;
+  std::shared_ptr<RenderTexture> texture;
+  int calls = 0;
+  bool inside = false;  // the reflection camera sees the mirror too: no mirror in the mirror
+  void onWillRenderObject(Camera& current) override {
+    if (inside) return;
+    inside = true;
+    ++calls;
+    EXPECT_EQ(Camera::current(), &current);
+    reflectionCamera->render();
+    EXPECT_EQ(Camera::current(), &current);
+    gameObject().getComponent<MeshRenderer>()->material().setTexture("_ReflectionTex", texture);
+    inside = false;
+  }
+};
+
+TEST_F(GlRendererTest, AScriptCanRenderIntoATextureRightBeforeItsObjectIsDrawn) {
+  camera({0, 0, -5});
+  Camera& hidden = camera({0, 0, -5}, {0, 1, 0, 1});
+  hidden.setEnabled(false);
+  hidden.cullingMask = 0;  // it only clears to green
+  auto texture = RenderTexture::create(64, 64, 16);
+  hidden.setTargetTexture(texture);
+
+  MeshRenderer& lane = mesh("lane", "Builtin/quad", {0, 0, 0}, {0, 0, 0, 1}, ShaderKind::Lane);
+  lane.transform().setLocalEulerAngles({-90, 0, 0});  // face the camera
+  lane.transform().setLocalScale(glm::vec3(3.0f));
+  lane.material().reflectivity = 1.0f;
+  lane.material().glossiness = 1.0f;
+  Mirror& mirror = lane.gameObject().addComponent<Mirror>();
+  mirror.reflectionCamera = &hidden;
+  mirror.texture = texture;
+  draw();
+  EXPECT_EQ(mirror.calls, 1);
+  EXPECT_EQ(hidden.renderRequests(), 1u);
+  const Pixel centre = at(kSize.x / 2, kSize.y / 2);
+  EXPECT_GT(centre.g, 150);  // the texture's green, through the lane's blend
+  EXPECT_LT(centre.b, 60);
+  EXPECT_EQ(at(2, 2).b, 255);
+
+  // A texture destroyed by its owner leaves the material with nothing, not with freed memory.
+  mirror.texture.reset();
+  texture.reset();
+  draw();
+  EXPECT_LT(at(kSize.x / 2, kSize.y / 2).g, 100);
+}
+
+TEST_F(GlRendererTest, TheInterfaceDrawsOverTheSceneWithGroupAlpha) {
+  camera({0, 0, -5}, {0, 0, 1, 1});
+  GameObject& canvas = scene.createObject("Canvas", nullptr, true);
+  canvas.addComponent<Canvas>().setReferenceResolution(glm::vec2(kSize));
+  GameObject& panel = scene.createObject("Panel", &canvas, true);
+  panel.rectTransform()->setAnchorMin({0, 0.5f});
+  panel.rectTransform()->setAnchorMax({1, 1});
+  panel.rectTransform()->setSizeDelta({0, 0});
+  panel.addComponent<Image>().color = {1, 0, 0, 1};
+  panel.addComponent<CanvasGroup>().setAlpha(0.5f);
+  draw();
+  const Pixel topHalf = at(kSize.x / 2, 10), bottomHalf = at(kSize.x / 2, kSize.y - 10);
+  EXPECT_NEAR(topHalf.r, 128, 3);
+  EXPECT_NEAR(topHalf.b, 127, 3);
+  EXPECT_EQ(bottomHalf.b, 255);
+  EXPECT_EQ(renderer()->stats().uiCommands, 1);
+
+  const auto file = std::filesystem::temp_directory_path() / "pinrova_gl_test_shot.png";
+  ASSERT_TRUE(renderer()->saveScreenshot(file));
+  const auto saved = loadImageFile(file);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->width, kSize.x);
+  EXPECT_EQ(saved->height, kSize.y);
+  EXPECT_EQ(saved->pixels, frame.pixels);
+}
+
+TEST_F(GlRendererTest, TextShowsInLatinDevanagariAndUrdu) {
+  FontLibrary fonts;
+  if (fonts.empty()) GTEST_SKIP() << "no fonts installed (fonts-noto-core, fonts-dejavu-core)";
+  GlTextRenderer text(fonts);
+  renderer()->setTextRenderer(&text);
+  camera({0, 0, -5}, {0, 0, 0, 1});
+  GameObject& canvas = scene.createObject("Canvas", nullptr, true);
+  canvas.addComponent<Canvas>().setReferenceResolution(glm::vec2(kSize));
+  const char* lines[] = {"Strike!", "\xE0\xA4\xB8\xE0\xA5\x82\xE0\xA4\x9A\xE0\xA4\xA8\xE0\xA4\xBE",
+                         "\xD8\xA7\xD8\xB7\xD9\x84\xD8\xA7\xD8\xB9"};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& line = scene.createObject("Line" + std::to_string(i), &canvas, true);
+    line.rectTransform()->setAnchorMin({0, 0});
+    line.rectTransform()->setAnchorMax({0, 0});
+    line.rectTransform()->setPivot({0, 0});
+    line.rectTransform()->setAnchoredPosition({0, static_cast<float>(80 - 40 * i)});
+    line.rectTransform()->setSizeDelta({160, 40});
+    Text& t = line.addComponent<Text>();
+    t.setText(lines[i]);
+    t.setFontSize(24);
+    t.setAlignment(TextAlignment::MiddleCenter);
+    t.color = {1, 1, 1, 1};
+  }
+  draw();
+  // Each band of the screen has ink, and the ink is the text's white.
+  for (int band = 0; band < 3; ++band) {
+    int ink = 0;
+    for (int y = band * 40 + 5; y < band * 40 + 35; ++y) {
+      for (int x = 0; x < kSize.x; ++x) ink += at(x, y).r > 128 ? 1 : 0;
+    }
+    EXPECT_GT(ink, 40) << "line " << band;
+  }
+  const std::uint64_t layouts = text.layoutCount();
+  draw();
+  EXPECT_EQ(text.layoutCount(), layouts);  // unchanged texts are not shaped again
+  renderer()->setTextRenderer(nullptr);
+}
+
+TEST_F(GlRendererTest, ParticlesDrawAsBillboards) {
+  camera({0, 0, -5}, {0, 0, 0, 1});
+  ParticleSystem& p = object("sparks", {0, 0, 0}).addComponent<ParticleSystem>();
+  p.startSize = {2.0f, 2.0f};
+  p.startSpeed = {0.0f, 0.0f};
+  p.shapeRadius = 0.0f;
+  p.startColor = {1, 1, 0, 1};
+  p.endColor = {1, 1, 0, 1};
+  p.emissionRate = 0.0f;
+  p.emit(1);
+  draw();
+  const Pixel centre = at(kSize.x / 2, kSize.y / 2);
+  EXPECT_GT(centre.r, 150);
+  EXPECT_GT(centre.g, 150);
+  EXPECT_LT(centre.b, 40);
+  EXPECT_EQ(at(2, 2).r, 0);
+}
+
+TEST_F(GlRendererTest, AWarmFrameAllocatesNothing) {
+  camera({0, 0, -5});
+  for (int i = 0; i < 12; ++i) {
+    mesh("pin" + std::to_string(i), "Builtin/cylinder", {static_cast<float>(i % 4) - 1.5f, static_cast<float>(i / 4) - 1.0f, 0},
+         {1, 1, 1, 1}, ShaderKind::Standard);
+  }
+  GameObject& canvas = scene.createObject("Canvas", nullptr, true);
+  canvas.addComponent<Canvas>();
+  for (int i = 0; i < 20; ++i) scene.createObject("Image" + std::to_string(i), &canvas, true).addComponent<Image>();
+  for (int i = 0; i < 3; ++i) renderer()->renderFrame(&scene, ui, kSize, 0.0);
+  const long before = gAllocations.load();
+  for (int i = 0; i < 10; ++i) renderer()->renderFrame(&scene, ui, kSize, 0.0);
+  EXPECT_EQ(gAllocations.load() - before, 0);
+}
+
+}  // namespace
+}  // namespace pinrova::testing
