@@ -33,7 +33,7 @@ const char* commandLineUsage() {
          "  --size WxH      window size in screen points (default 540x960)\n"
          "  --headless      run without a window, sound or GPU\n"
          "  --script FILE   play an automation script (see docs/automation.md)\n"
-         "  --scene NAME    start in this scene instead of the boot scene (\"1\" is the game)\n"
+         "  --scene NAME    start in this scene (default \"1\", the game scene)\n"
          "  --seed N        seed the game's random numbers, for repeatable runs\n"
          "  --fast          run game time as fast as the CPU allows (headless)\n"
          "  --data-dir DIR  keep saved data and the log in DIR\n"
