@@ -129,7 +129,9 @@ def pin_object(index, spot):
              "sleepLinearThreshold": 0.05, "sleepAngularThreshold": 0.1},
             {"type": "TurnedCollider", "center": [0, r4(PIN_COM_Y), 0], "sections": sections, "segments": PIN_SEGMENTS,
              "friction": PIN_FRICTION, "restitution": PIN_RESTITUTION},
-        ])
+        ],
+        children=[node("pinMesh", layer=LAYER_PINS, components=[
+            {"type": "MeshRenderer", "mesh": "Meshes/pin", "texture": "Pins/pin", "glossiness": 0.9, "reflectivity": 0.3}])])
 
 
 def level_parent():
@@ -178,6 +180,9 @@ def level_parent():
                    LAYER_TRIGGERS, 0, 0, trigger=True, components=[{"type": "fallTrigger"}])
         triggers.append(trig)
     objects.append(node("pinTriggers", children=triggers))
+    objects.append(node("laneVisual", layer=LAYER_GROUND, components=[
+        {"type": "MeshRenderer", "mesh": "Meshes/lane", "texture": "Lane/wood", "shader": "Lane",
+         "glossiness": 0.85, "reflectivity": 0.35, "castShadows": False}]))
     return node("levelParent", children=objects)
 
 
@@ -588,7 +593,9 @@ def ball():
              "reward": "Canvas/GameOver/Panels/VsCPU/Reward",
              "rewardtext": "Canvas/GameOver/Panels/VsCPU/Reward/Text"},
         ],
-        children=[node("ballMesh", children=[node("TextureBallSkin", scale=[r4(2 * BALL_RADIUS)] * 3)])])
+        children=[node("ballMesh", children=[node("TextureBallSkin", layer=9, components=[
+            {"type": "MeshRenderer", "mesh": "Meshes/ball", "texture": "BallTextures/3", "glossiness": 0.93,
+             "reflectivity": 0.4}])])])
 
 
 def ball_selection():
@@ -607,16 +614,24 @@ def ball_selection():
 def scene():
     return {"objects": [
         node("physics", components=[{"type": "PhysicsSettings", "gravity": [0, -84, 0]}]),
+        node("renderSettings", components=[{"type": "RenderSettings", "exposure": 0.9}]),
+        node("keyLight", rotation=[60, 15, 0], components=[
+            {"type": "Light", "color": [1.0, 0.95, 0.88], "intensity": 1.7, "shadowStrength": 0.75}]),
+        node("room", components=[{"type": "MeshRenderer", "mesh": "Meshes/room", "texture": "Room/room",
+                                  "glossiness": 0.3, "reflectivity": 0.1, "castShadows": False}]),
         # The ball's floor outside levelParent, so the ball rests while the lane is hidden in the menus.
         box("approach", [-WALL_INNER_X, PIT_FLOOR_Y, APPROACH_START_Z], [WALL_INNER_X, 0.0, APPROACH_END_Z],
             LAYER_GROUND, LANE_FRICTION, LANE_RESTITUTION),
         ball(),
-        node("ballShadow", position=[0, 0.01, 0], children=[node("ballShadowGutter")]),
+        node("ballShadow", position=[0, 0.01, 0], scale=[2.6, 1, 2.6], components=[
+            {"type": "MeshRenderer", "mesh": "Builtin/quad", "texture": "FX/ballShadow", "shader": "Transparent",
+             "castShadows": False, "receiveShadows": False}], children=[node("ballShadowGutter")]),
         node("camera", position=[0, 7, -10], rotation=[14, 0, 0],
              components=[{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 300,
-                          "cullingMask": 0xFFFFFFFF ^ (1 << 5) ^ (1 << LAYER_TRIGGERS)}]),
+                          "cullingMask": 0xFFFFFFFF ^ (1 << 5) ^ (1 << LAYER_TRIGGERS),
+                          "clearFlags": "SolidColor", "backgroundColor": [0.04, 0.035, 0.04, 1]}]),
         node("cameraUI", layer=5, position=[0, 40, -40],
-             components=[{"type": "Camera", "depth": 1, "cullingMask": 1 << 5}],
+             components=[{"type": "Camera", "depth": 1, "cullingMask": 1 << 5, "clearFlags": "Depth"}],
              children=[node("menuParticle", layer=5)]),
         node("music", components=[{"type": "AudioSource", "clip": "Musics/menu1", "loop": True}]),
         node("ballRollingSoundObj", components=[{"type": "AudioSource", "clip": "Sounds/ballRolling", "loop": True}]),

@@ -263,6 +263,8 @@ void mainScript::setupMenuSystem() {
     screensObjArray[i] = findObject(scene(), "Canvas/" + screensNameStringsArray[i]);
     if (i >= 1) setShown(screensObjArray[i], false);
   }
+  // The cross-promotion panel waits, hidden, until the promotion has a picture to show.
+  setShown(scene().findIncludingInactive("Canvas/MoreGames"), false);
 }
 
 void mainScript::switchScreen(const std::string& screenName) {
