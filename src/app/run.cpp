@@ -26,6 +26,20 @@ void registerGameScripts() { registerMatchScripts(); }
 
 namespace {
 
+// Reads the automation script (if any) and loads the first scene; false, with the reason on
+// stderr, when either is broken.
+bool loadScriptAndStart(const CommandLine& cl, Engine& engine, AutomationDriver& driver) {
+  if (!cl.script.empty() && !driver.load(cl.script)) {
+    std::fprintf(stderr, "pinrova: %s\n", driver.error().c_str());
+    return false;
+  }
+  if (!engine.start(cl.scene)) {
+    std::fprintf(stderr, "pinrova: %s\n", engine.lastError().c_str());
+    return false;
+  }
+  return true;
+}
+
 EngineConfig engineConfig(const CommandLine& cl) {
   EngineConfig config;
   config.assetsFolder = assetsDir();
@@ -54,14 +68,7 @@ int runHeadless(const CommandLine& cl) {
 
   AutomationDriver driver;
   const bool scripted = !cl.script.empty();
-  if (scripted && !driver.load(cl.script)) {
-    std::fprintf(stderr, "pinrova: %s\n", driver.error().c_str());
-    return kExitBadInput;
-  }
-  if (!engine.start(cl.scene)) {
-    std::fprintf(stderr, "pinrova: %s\n", engine.lastError().c_str());
-    return kExitBadInput;
-  }
+  if (!loadScriptAndStart(cl, engine, driver)) return kExitBadInput;
 
   // Headless frames are a fixed 1/60 s, so a seeded run plays out the same every time; without
   // --fast the loop sleeps to keep to real time.
@@ -192,14 +199,7 @@ int runWindowed(const CommandLine& cl) {
 
   AutomationDriver driver;
   const bool scripted = !cl.script.empty();
-  if (scripted && !driver.load(cl.script)) {
-    std::fprintf(stderr, "pinrova: %s\n", driver.error().c_str());
-    return kExitBadInput;
-  }
-  if (!engine.start(cl.scene)) {
-    std::fprintf(stderr, "pinrova: %s\n", engine.lastError().c_str());
-    return kExitBadInput;
-  }
+  if (!loadScriptAndStart(cl, engine, driver)) return kExitBadInput;
 
   WindowedFrame frame(cl, engine, *window, scripted ? &driver : nullptr);
   const Uint64 frequency = SDL_GetPerformanceFrequency();
