@@ -17,3 +17,8 @@ def ball_selection():
         node("ballsLocked", position=[0, 0, -2.5]),
     ])
 
+
+
+def shop_screens():
+    """The shop's screens on the canvas (none yet)."""
+    return []

@@ -2,6 +2,8 @@
 
 from game_scene.common import FULL, WHITE, DARK, ACCENT, node, rect, panel, text, calls, button, toggle, screen, back_button
 from game_scene.world import PIN_ROWS
+from game_scene.ads import advert_places
+from game_scene.shop import shop_screens
 
 
 def main_menu():
@@ -263,7 +265,6 @@ def canvas():
         panel("BG", FULL, [0.12, 0.16, 0.3, 1], sprite="UI/menuBg"),
         main_menu(), mode_select(), enter_name(), about(), ball_select(), stats(), in_game(), pause(),
         game_over(), message_box(), help_screen(), settings(), high_scores(),
-        node("BannerAdPlace", rect=rect((0, 0), (1080, 170), (0.5, 1), (0.5, 1))),
         node("RateGameMsg", rect=FULL, children=[
             panel("BG", FULL, [0, 0, 0, 0.6], extra=[{"type": "CanvasGroup", "alpha": 1}], children=[
                 panel("Box", rect((0, 0), (900, 600)), DARK, children=[
@@ -273,19 +274,8 @@ def canvas():
                 ]),
             ]),
         ]),
-        node("MoreGames", rect=FULL, children=[
-            node("Loading", rect=rect((0, 0), (600, 300)), children=[
-                panel("Round", rect((0, 50), (120, 120)), WHITE, sprite="UI/loadingRound"),
-                text("ErrorText", rect((0, -90), (600, 80)), "Could not load.", 40),
-            ]),
-            panel("BGBlack", FULL, [0, 0, 0, 0.8], children=[
-                node("ImagePlace", rect=rect((0, 0), (900, 1400)), children=[
-                    node("Image", rect=FULL, components=[{"type": "RawImage"}]),
-                ]),
-                button("CloseBtn", rect((-90, -90), (120, 120), (1, 1)), "X"),
-            ]),
-            button("GoToMoreGamesStore", rect((0, 200), (600, 140), (0.5, 0)), "MORE GAMES"),
-        ]),
+        *advert_places(),
+        *shop_screens(),
     ])
 
 
