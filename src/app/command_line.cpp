@@ -33,13 +33,14 @@ const char* commandLineUsage() {
          "  --size WxH      window size in screen points (default 540x960)\n"
          "  --headless      run without a window, sound or GPU\n"
          "  --script FILE   play an automation script (see docs/automation.md)\n"
-         "  --scene NAME    start in this scene (default \"1\", the game scene)\n"
+         "  --scene NAME    start in this scene (default \"boot\"; \"1\" is the game scene)\n"
          "  --seed N        seed the game's random numbers, for repeatable runs\n"
          "  --fast          run game time as fast as the CPU allows (headless)\n"
          "  --data-dir DIR  keep saved data and the log in DIR\n"
          "  --screen WxH    headless screen size in pixels (default 1080x1920)\n"
          "  --max-seconds S stop after S seconds\n"
-         "  --version       print the version and exit\n";
+         "  --version       print the version and exit\n"
+         "  --help          print this help and exit\n";
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {

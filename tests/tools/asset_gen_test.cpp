@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,8 +53,8 @@ PngSize pngSize(const std::filesystem::path& file) {
 
 TEST(AssetGenerator, TwoRunsWriteTheSameBytesAsTheBuild) {
   const std::vector<std::string> sample = {"BallTextures/5.png", "Terms/0.png",      "UI/coin.png",
-                                           "Meshes/ball.mesh",   "Meshes/lane.mesh", "Sounds/pinCrash1.wav",
-                                           "Sounds/strikeCheer1.wav", "Musics/gameOver.wav", "Sounds/strike1.wav"};
+                                           "Meshes/ball.mesh",   "Meshes/lane.mesh", "Sounds/strike1.wav",
+                                           "Sounds/strikeCheers1.wav", "Musics/gameComplete.wav", "Sounds/ballRolling.wav"};
   std::string only;
   for (const auto& file : sample) only += (only.empty() ? "" : ",") + file.substr(0, file.rfind('.'));
   test::TempDir first, second;
@@ -116,20 +119,13 @@ TEST(GeneratedSounds, EveryClipIsThereWithAPlausibleLength) {
     std::uint32_t rate;
     double minSeconds, maxSeconds;
   };
-  std::vector<Case> cases = {{"Sounds/onePin", 44100, 0.5, 3},       {"Sounds/rolling", 44100, 2, 10},
-                             {"Sounds/gutter", 44100, 1, 5},         {"Sounds/click", 44100, 0.02, 0.3},
-                             {"Sounds/gameComplete", 44100, 1, 5},   {"Musics/gameOver", 22050, 3, 20},
+  std::vector<Case> cases = {{"Sounds/onePinFall", 44100, 0.5, 3},     {"Sounds/ballRolling", 44100, 2, 10},
+                             {"Sounds/gutterball1", 44100, 1, 5},     {"Sounds/buttonClick", 44100, 0.02, 0.3},
+                             {"Sounds/gameComplete", 44100, 1, 5},    {"Musics/gameComplete", 22050, 3, 20},
                              {"Musics/Jamaican Roots", 22050, 60, 180}, {"Musics/Lane Lights", 22050, 60, 180}};
-  for (int i = 1; i <= 3; ++i) {
-    cases.push_back({"Sounds/pinCrash" + std::to_string(i), 44100, 0.8, 4});
-    cases.push_back({"Sounds/strike" + std::to_string(i), 44100, 0.8, 4});
-  }
-  for (int i = 1; i <= 2; ++i) cases.push_back({"Sounds/strikeCheer" + std::to_string(i), 44100, 1.5, 6});
-  cases.push_back({"Sounds/spareCheer1", 44100, 1, 6});
-  for (const char* alias : {"Sounds/strikeCheers1", "Sounds/spareCheers1", "Sounds/onePinFall", "Sounds/ballRolling",
-                            "Sounds/gutterball1", "Sounds/buttonClick"}) {
-    cases.push_back({alias, 44100, 0.02, 6});
-  }
+  for (int i = 1; i <= 4; ++i) cases.push_back({"Sounds/strike" + std::to_string(i), 44100, 0.8, 4});
+  for (int i = 1; i <= 3; ++i) cases.push_back({"Sounds/strikeCheers" + std::to_string(i), 44100, 1.5, 6});
+  for (int i = 1; i <= 2; ++i) cases.push_back({"Sounds/spareCheers" + std::to_string(i), 44100, 1, 6});
   for (const Case& c : cases) {
     const auto info = readWavInfo(kBuilt / (c.name + ".wav"));
     ASSERT_TRUE(info) << c.name;
@@ -140,15 +136,92 @@ TEST(GeneratedSounds, EveryClipIsThereWithAPlausibleLength) {
   }
 }
 
+// Every clip name a scene file uses: clip fields ("Sounds/..", "Musics/..") and track lists.
+void collectSceneClips(const nlohmann::json& j, std::set<std::string>& out) {
+  if (j.is_string()) {
+    const std::string s = j.get<std::string>();
+    if (s.rfind("Sounds/", 0) == 0 || s.rfind("Musics/", 0) == 0) out.insert(s);
+  } else if (j.is_object()) {
+    if (j.contains("musicArray")) {
+      for (const auto& track : j["musicArray"]) out.insert("Musics/" + track.get<std::string>());
+    }
+    for (const auto& [key, value] : j.items()) collectSceneClips(value, out);
+  } else if (j.is_array()) {
+    for (const auto& value : j) collectSceneClips(value, out);
+  }
+}
+
+TEST(GeneratedSounds, TheClipListIsEveryClipOnceWithItsLengthAndCoversTheScenes) {
+  const auto clips = listGeneratedClips(kBuilt);
+  std::map<std::string, double> listed;
+  for (const auto& clip : clips) EXPECT_TRUE(listed.emplace(clip.path, clip.lengthSeconds).second) << clip.path << " listed twice";
+
+  // Exactly the WAVs the generator writes (asked by --list: the build folder may hold old files).
+  const std::string command = std::string("\"") + PINROVA_ASSET_GEN + "\" --list";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_TRUE(pipe);
+  std::set<std::string> written;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string name(line);
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+    if (name.size() > 4 && name.ends_with(".wav")) written.insert(name.substr(0, name.size() - 4));
+  }
+  pclose(pipe);
+  std::set<std::string> listedNames;
+  for (const auto& [name, length] : listed) listedNames.insert(name);
+  EXPECT_EQ(listedNames, written);
+
+  // Lengths as the files say, and no clip a byte copy of another: one name, one sound.
+  std::map<std::string, std::string> byBytes;
+  for (const auto& [name, length] : listed) {
+    const auto info = readWavInfo(kBuilt / (name + ".wav"));
+    ASSERT_TRUE(info) << name;
+    EXPECT_DOUBLE_EQ(length, info->lengthSeconds()) << name;
+    const auto [it, fresh] = byBytes.emplace(bytesOf(kBuilt / (name + ".wav")), name);
+    EXPECT_TRUE(fresh) << name << " is a copy of " << it->second;
+  }
+
+  std::set<std::string> used;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PINROVA_SOURCE_DIR) / "assets" / "scenes")) {
+    if (entry.path().extension() == ".json") collectSceneClips(nlohmann::json::parse(bytesOf(entry.path())), used);
+  }
+  EXPECT_FALSE(used.empty());
+  for (const std::string& clip : used) EXPECT_TRUE(listed.contains(clip)) << "a scene plays " << clip << ", which is not made";
+}
+
+// The 16-bit samples of a generated clip (the generator writes a plain 44-byte header).
+std::vector<int> samplesOf(const std::string& name) {
+  const std::string b = bytesOf(kBuilt / (name + ".wav"));
+  std::vector<int> out;
+  for (std::size_t i = 44; i + 1 < b.size(); i += 2) {
+    out.push_back(int(std::int16_t(std::uint16_t((unsigned char)b[i]) | std::uint16_t((unsigned char)b[i + 1]) << 8)));
+  }
+  return out;
+}
+
+TEST(GeneratedSounds, NothingClipsAndEveryClipStartsAndEndsQuietly) {
+  for (const auto& clip : listGeneratedClips(kBuilt)) {
+    const std::vector<int> s = samplesOf(clip.path);
+    ASSERT_GT(s.size(), 100u) << clip.path;
+    int peak = 0;
+    for (int v : s) peak = std::max(peak, std::abs(v));
+    EXPECT_LT(peak, 32000) << clip.path << " reaches full scale";
+    EXPECT_GT(peak, 3000) << clip.path << " is all but silent";
+    if (clip.path == "Sounds/ballRolling") continue;  // a loop: its ends meet each other (below)
+    // A clip that starts or stops on a loud sample clicks.
+    EXPECT_LT(std::abs(s.front()), 200) << clip.path;
+    EXPECT_LT(std::abs(s.back()), 200) << clip.path;
+  }
+}
+
 TEST(GeneratedSounds, TheRollingLoopJoinsWithoutAClick) {
   // The last sample leads into the first as smoothly as any two neighbours inside the loop.
-  const std::string b = bytesOf(kBuilt / "Sounds/rolling.wav");
-  ASSERT_GT(b.size(), 44u + 4);
-  auto sample = [&](std::size_t i) { return int(std::int16_t(std::uint16_t((unsigned char)b[44 + 2 * i]) | std::uint16_t((unsigned char)b[45 + 2 * i]) << 8)); };
-  const std::size_t n = (b.size() - 44) / 2;
+  const std::vector<int> s = samplesOf("Sounds/ballRolling");
+  ASSERT_GT(s.size(), 2u);
   int largestStep = 0;
-  for (std::size_t i = 1; i < n; ++i) largestStep = std::max(largestStep, std::abs(sample(i) - sample(i - 1)));
-  EXPECT_LE(std::abs(sample(0) - sample(n - 1)), largestStep);
+  for (std::size_t i = 1; i < s.size(); ++i) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 1]));
+  EXPECT_LE(std::abs(s.front() - s.back()), largestStep);
 }
 
 struct Bounds {

@@ -20,6 +20,7 @@ std::vector<Asset> catalogue() {
   addMeshes(out);
   addSounds(out);
   addMusic(out);
+  addClipList(out);
   return out;
 }
 

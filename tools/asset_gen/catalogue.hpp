@@ -25,6 +25,8 @@ void addTextures(std::vector<Asset>& out);
 void addMeshes(std::vector<Asset>& out);
 void addSounds(std::vector<Asset>& out);
 void addMusic(std::vector<Asset>& out);
+// "clips.json": every sound and music clip above with its length. Comes last, after the WAVs.
+void addClipList(std::vector<Asset>& out);
 
 // Adds `alias` as a second name for `original`: the same generator writes the same bytes under
 // the other name. For the resource names the game scene uses where they differ from ours.

@@ -235,6 +235,9 @@ void pump(Buffer& bus, double secondsPerBeat, double fromSeconds, double toSecon
   }
 }
 
+// Every track peaks here; the effects are levelled against it (sounds.cpp).
+constexpr float kMusicPeak = 0.4f;
+
 Buffer master(std::vector<std::pair<const Buffer*, float>> buses, double loopSeconds, bool loops, float peak) {
   Buffer mix(R, double(buses.front().first->size()) / R);
   for (auto [bus, gain] : buses) mix.mixIn(*bus, 0.0, gain);
@@ -245,6 +248,9 @@ Buffer master(std::vector<std::pair<const Buffer*, float>> buses, double loopSec
   normalise(mix, 1.0f);
   softClip(mix, 1.3f);
   normalise(mix, peak);
+  // The music player plays a track once and then picks another: start and stop on silence, so
+  // neither end clicks. The dip this leaves when a track follows itself is 20 ms at a bar line.
+  if (loops) fade(mix, 0.01, 0.01);
   return mix;
 }
 
@@ -332,7 +338,7 @@ Buffer makeJamaicanRoots() {
   const Buffer tuneRoom = reverb(tuneWet, 0.6f, 0.5f, 0.5f);
   const Buffer drumsRoom = reverb(drums, 0.3f, 0.5f, 0.25f);
   return master({{&drumsRoom, 1.0f}, {&bass, 0.9f}, {&chordsRoom, 0.55f}, {&bubble, 0.35f}, {&tuneRoom, 1.1f}, {&echoes, 0.35f}},
-                length, true, 0.8f);
+                length, true, kMusicPeak);
 }
 
 // [SECTION] Lane Lights
@@ -410,7 +416,7 @@ Buffer makeLaneLights() {
   for (Buffer* bus : {&bass, &pads, &arps}) pump(*bus, spb, 4 * 4 * spb, 20 * 4 * spb, 0.45f), pump(*bus, spb, 24 * 4 * spb, length, 0.45f);
   const Buffer padsRoom = reverb(pads, 0.7f, 0.5f, 0.5f), arpsRoom = reverb(arps, 0.5f, 0.5f, 0.35f);
   const Buffer leadRoom = reverb(leadWet, 0.6f, 0.4f, 0.45f), drumsRoom = reverb(drums, 0.25f, 0.5f, 0.15f);
-  return master({{&drumsRoom, 0.75f}, {&bass, 0.7f}, {&padsRoom, 0.3f}, {&arpsRoom, 0.45f}, {&leadRoom, 1.0f}}, length, true, 0.8f);
+  return master({{&drumsRoom, 0.75f}, {&bass, 0.7f}, {&padsRoom, 0.3f}, {&arpsRoom, 0.45f}, {&leadRoom, 1.0f}}, length, true, kMusicPeak);
 }
 
 // [SECTION] Game over
@@ -434,10 +440,10 @@ Buffer makeGameOverMusic() {
   for (int k = 0; k < 4; ++k) tom(drums, (2 + k * 0.25) * spb, toms[k], 0.7f);
   kick(drums, 3 * spb, 0.9f, 0.6f);
   Biquad high = Biquad::highPass(5000, 0.7f, R);
-  renderVoice(drums, 3 * spb, 3.0, 0.0f, 0.35f, [&](float t) { return high.process(float(rng.signedUnit())) * expDecay(t, 0.9f); });
+  renderVoice(drums, 3 * spb, 3.0, 0.0f, 0.2f, [&](float t) { return high.process(float(rng.signedUnit())) * expDecay(t, 0.9f); });
   const Buffer hornsRoom = reverb(horns, 0.75f, 0.4f, 0.5f), bellsRoom = reverb(bells, 0.75f, 0.4f, 0.5f);
   const Buffer drumsRoom = reverb(drums, 0.6f, 0.4f, 0.4f);
-  Buffer out = master({{&hornsRoom, 0.8f}, {&bellsRoom, 0.6f}, {&drumsRoom, 0.8f}}, length, false, 0.8f);
+  Buffer out = master({{&hornsRoom, 0.8f}, {&bellsRoom, 0.6f}, {&drumsRoom, 0.8f}}, length, false, kMusicPeak);
   fade(out, 0.0, 1.0);
   return out;
 }

@@ -62,10 +62,23 @@ void addClatter(Buffer& b, double at, float amp, float length, Rng& rng) {
   b.mixIn(k, at, amp);
 }
 
-Buffer inRoom(const Buffer& dry, float size, float wet) {
-  Buffer out = reverb(dry, size, 0.4f, wet);
-  normalise(out, 0.89f);
-  return out;
+Buffer inRoom(const Buffer& dry, float size, float wet) { return reverb(dry, size, 0.4f, wet); }
+
+// [SECTION] Levels
+// Peaks, in full scale, set against the music (whose peak is 0.4, played at the music volume):
+// crashes and cheers stand well above a match's music, the click above the menu's. The game
+// stacks effects (on a first ball two crashes start together over the rolling loop, and a cheer
+// joins them when the tenth pin falls), so each keeps its peak at half scale or less; the rare
+// sum past full scale is caught by the mixer's limiter. Percussion goes through a limiter here
+// too, which buys back loudness under the same peak.
+constexpr float kCrashPeak = 0.5f, kRollingPeak = 0.3f, kCrowdPeak = 0.5f, kClickPeak = 0.7f, kStingPeak = 0.5f;
+
+// Sets the loudest sample to `peak` after squeezing the peaks by `squeezeDb` with the limiter.
+Buffer finish(Buffer b, float peak, float squeezeDb, double releaseSeconds = 0.08) {
+  normalise(b, 1.0f);
+  limitPeaks(b, std::pow(10.0f, -squeezeDb / 20.0f), releaseSeconds);
+  normalise(b, peak);
+  return b;
 }
 
 // [SECTION] Voices
@@ -170,7 +183,7 @@ Buffer cheer(std::uint64_t seed, float duration, int voices, int claps, int whis
   for (int i = 0; i < whistles; ++i) addWhistle(b, rng.range(0.1, duration * 0.4), rng.rangef(2200, 3100), rng.rangef(0.5f, 0.9f), 0.12f);
   Buffer out = inRoom(b, 0.7f, 0.45f);
   fade(out, 0.0, 0.4);
-  return out;
+  return finish(out, kCrowdPeak, 3.0f, 0.2);
 }
 
 }  // namespace
@@ -180,8 +193,9 @@ Buffer makePinCrash(int variant) {
   const float energy = variant == 3 ? 0.35f : (variant == 2 ? 0.65f : 1.0f);
   const float length = 1.6f + 0.4f * energy;
   Buffer b(R, length);
-  // The ball meets the head pin.
-  addThud(b, 0.01, 0.8f * energy, 75, rng);
+  // The ball meets the head pin. Each crash has its own body pitch, so two played together (the
+  // game does that on a first ball) do not simply double.
+  addThud(b, 0.01, 0.8f * energy, rng.rangef(66, 88), rng);
   addKnock(b, 0.01, 1.0f, rng.rangef(1000, 1300), rng);
   addClatter(b, 0.012, 0.35f * energy, 0.35f + 0.3f * energy, rng);
   // Pins hitting pins, thickest at first.
@@ -198,7 +212,7 @@ Buffer makePinCrash(int variant) {
     addThud(b, t, rng.rangef(0.2f, 0.6f) * std::exp(-t / 0.8f), rng.rangef(110, 190), rng);
     if (rng.chance(0.5)) addKnock(b, t + 0.002, 0.3f * std::exp(-t / 0.8f), rng.rangef(500, 800), rng);
   }
-  return inRoom(b, 0.45f, 0.22f);
+  return finish(inRoom(b, 0.45f, 0.22f), kCrashPeak, 10.0f, 0.05);
 }
 
 Buffer makeOnePin() {
@@ -215,7 +229,7 @@ Buffer makeOnePin() {
     amp *= 0.62f;
   }
   for (int i = 0; i < 10; ++i) addKnock(b, 0.68 + i * 0.025 * (1.0 - i * 0.05), 0.05f * (1.0f - float(i) / 10), rng.rangef(1200, 1600), rng);
-  return inRoom(b, 0.4f, 0.2f);
+  return finish(inRoom(b, 0.4f, 0.2f), kCrashPeak, 10.0f, 0.05);
 }
 
 Buffer makeRolling() {
@@ -246,7 +260,7 @@ Buffer makeRolling() {
       out.samples[i] = raw.samples[i];
     }
   }
-  normalise(out, 0.7f);
+  normalise(out, kRollingPeak);
   return out;
 }
 
@@ -260,7 +274,7 @@ Buffer makeGutterGroan() {
   }
   Buffer out = inRoom(b, 0.7f, 0.4f);
   fade(out, 0.0, 0.5);
-  return out;
+  return finish(out, kCrowdPeak, 2.0f, 0.2);
 }
 
 Buffer makeStrikeCheer(int variant) {
@@ -273,15 +287,16 @@ Buffer makeSpareCheer(int variant) {
 
 Buffer makeClick() {
   Rng rng(0xC11C);
-  Buffer b(R, 0.07);
+  // A short bright tick with a little body, loud enough to hear over the menu music.
+  Buffer b(R, 0.09);
   Biquad snap = Biquad::highPass(3000, 0.7f, R);
   for (std::size_t i = 0; i < b.size(); ++i) {
     const float t = float(i) / R;
-    b.samples[i] = std::sin(kTwoPi * 2100 * t) * expDecay(t, 0.006f) + 0.5f * std::sin(kTwoPi * 950 * t) * expDecay(t, 0.011f) +
-                   0.6f * snap.process(float(rng.signedUnit())) * expDecay(t, 0.0015f);
+    b.samples[i] = std::sin(kTwoPi * 2100 * t) * expDecay(t, 0.009f) + 0.6f * std::sin(kTwoPi * 950 * t) * expDecay(t, 0.016f) +
+                   0.5f * snap.process(float(rng.signedUnit())) * expDecay(t, 0.0015f);
   }
-  normalise(b, 0.6f);
-  return b;
+  fade(b, 0.0005, 0.01);
+  return finish(b, kClickPeak, 4.0f, 0.02);
 }
 
 Buffer makeGameComplete() {
@@ -293,7 +308,7 @@ Buffer makeGameComplete() {
     const float fc = midiToHz(note);
     for (std::size_t i = 0; i < n.size(); ++i) {
       const float t = float(i) / R;
-      const float index = 3.0f * expDecay(t, 0.25f);
+      const float index = 2.2f * expDecay(t, 0.25f);
       n.samples[i] = std::sin(kTwoPi * fc * t + index * std::sin(kTwoPi * fc * 3.5f * t)) * expDecay(t, length * 0.35f) *
                      std::min(1.0f, t / 0.002f);
     }
@@ -305,12 +320,12 @@ Buffer makeGameComplete() {
   Biquad hiss = Biquad::highPass(6000, 0.7f, R);
   for (std::size_t i = 0; i < b.size(); ++i) {
     const float t = float(i) / R;
-    const float env = t < 0.42f ? 0.3f * t / 0.42f : 0.3f * expDecay(t - 0.42f, 0.6f);
+    const float env = t < 0.42f ? 0.12f * t / 0.42f : 0.12f * expDecay(t - 0.42f, 0.6f);
     b.samples[i] += env * hiss.process(float(rng.signedUnit()));
   }
   Buffer out = inRoom(b, 0.65f, 0.45f);
   fade(out, 0.0, 0.3);
-  return out;
+  return finish(out, kStingPeak, 3.0f, 0.1);
 }
 
 }  // namespace pinrova::gen

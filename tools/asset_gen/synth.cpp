@@ -181,6 +181,27 @@ void normalise(Buffer& b, float peak) {
   for (float& s : b.samples) s *= peak / loudest;
 }
 
+void limitPeaks(Buffer& b, float ceiling, double releaseSeconds) {
+  const std::size_t n = b.size();
+  if (n == 0 || ceiling <= 0) return;
+  // The gain each sample needs on its own, then ramped down ahead of each peak (a backward pass).
+  const float attackStep = 1000.0f / float(b.rate);
+  std::vector<float> gain(n);
+  float g = 1;
+  for (std::size_t i = n; i-- > 0;) {
+    const float need = std::min(1.0f, ceiling / std::max(std::fabs(b.samples[i]), 1e-9f));
+    g = std::min(need, g + attackStep);
+    gain[i] = g;
+  }
+  // Forward: recover slowly after each peak, never above what the next samples allow.
+  const float keep = std::exp(-1.0f / float(releaseSeconds * b.rate));
+  float held = 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    held = std::min(gain[i], 1.0f - (1.0f - held) * keep);
+    b.samples[i] *= held;
+  }
+}
+
 void softClip(Buffer& b, float drive) {
   for (float& s : b.samples) s = std::tanh(s * drive) / std::tanh(drive);
 }

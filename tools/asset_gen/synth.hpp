@@ -78,6 +78,9 @@ void echo(Buffer& b, double delaySeconds, float feedback, float mix);
 
 // Scales the buffer so its loudest sample is `peak`.
 void normalise(Buffer& b, float peak);
+// A limiter: every peak above `ceiling` is brought down to it by a gain that dips just ahead of
+// the peak (1 ms) and recovers over `releaseSeconds`, so nothing is clipped or distorted.
+void limitPeaks(Buffer& b, float ceiling, double releaseSeconds);
 // A gentle saturation that leaves quiet parts alone.
 void softClip(Buffer& b, float drive);
 // Fades in and out over the given seconds.

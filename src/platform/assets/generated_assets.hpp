@@ -4,10 +4,12 @@
 // The generator writes, under one folder, files named by resource path plus an extension:
 //   "Lane/wood"        -> Lane/wood.png      (textures: PNG, 8-bit RGB or RGBA)
 //   "Meshes/pin"       -> Meshes/pin.mesh    (meshes: see mesh_file.hpp)
-//   "Sounds/pinCrash1" -> Sounds/pinCrash1.wav (16-bit PCM WAV)
-// plus "sprites.json", the nine-slice borders of the interface sprites.
+//   "Sounds/strike1"   -> Sounds/strike1.wav  (16-bit PCM WAV)
+// plus "sprites.json", the nine-slice borders of the interface sprites, and "clips.json", the
+// list of every sound and music clip with its length (the one list both mixers play from).
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +29,17 @@ struct GeneratedClip {
   double lengthSeconds;  // from the WAV header
 };
 
-// Every WAV file under `dir` (any depth), sorted by path, with its length, so the headless mixer
-// can be given real durations. Unreadable files are skipped with one log line each; a missing
-// folder gives an empty list and one log line.
+// The clip list's file name inside the generated folder.
+inline constexpr std::string_view kClipListFile = "clips.json";
+
+// The clip list as text: {"clips": [{"name": "Sounds/strike1", "lengthSeconds": 2.0}, ...]}.
+std::string clipListJson(const std::vector<GeneratedClip>& clips);
+// Reads that text back. Bad data (not JSON, a clip without a name or with a negative length)
+// gives nothing and one line in `error`.
+std::optional<std::vector<GeneratedClip>> parseClipList(std::string_view text, std::string& error);
+
+// The clips the generator wrote, from `dir`/clips.json, in the order listed. A missing or broken
+// list logs one line and gives an empty list.
 std::vector<GeneratedClip> listGeneratedClips(const std::filesystem::path& dir = generatedAssetsDir());
 
 }  // namespace pinrova

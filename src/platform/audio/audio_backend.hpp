@@ -1,26 +1,26 @@
 #pragma once
 // Sound output as the game needs it: clips loaded by resource path, voices that play, loop, change
 // volume and stop. The SDL2_mixer backend plays them; the headless backend plays nothing but keeps
-// the same bookkeeping (what is playing, for how long) and a record of every play.
+// the same bookkeeping (what is playing, for how long) and a record of every play. Both take
+// their clips, and the clips' lengths, from the same clip list (clip_catalogue.hpp).
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-namespace pinrova {
+#include "platform/audio/clip_catalogue.hpp"
 
-struct AudioClip {
-  std::string path;       // resource path, e.g. "Sounds/strike1"
-  double lengthSeconds;   // the clip's duration
-};
+namespace pinrova {
 
 using VoiceId = std::uint64_t;  // 0 = none
 
 class AudioBackend {
  public:
   virtual ~AudioBackend() = default;
-  // Loads a clip by resource path. A missing clip logs an error and returns null.
+  // Loads a clip by resource path; the same clip object for the same path. A path the clip list
+  // does not name logs one error and gives a silent one-second clip (never null).
   virtual std::shared_ptr<const AudioClip> loadClip(const std::string& path) = 0;
   virtual VoiceId play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) = 0;
   virtual void stop(VoiceId voice) = 0;
@@ -40,9 +40,12 @@ struct PlayRecord {
 
 class HeadlessAudio : public AudioBackend {
  public:
-  // Clips "exist" when listed here (with their length); others are missing. An empty catalogue
-  // accepts every path with a length of one second, for tests.
-  void addClip(const std::string& path, double lengthSeconds);
+  // Knows no clip until told: every clip is an unknown, silent second (one log line each).
+  HeadlessAudio() = default;
+  // Plays the clips of `catalogue` for their real lengths, e.g. ClipCatalogue::loadGenerated().
+  explicit HeadlessAudio(ClipCatalogue catalogue) : catalogue_(std::move(catalogue)) {}
+
+  void addClip(const std::string& path, double lengthSeconds) { catalogue_.add(path, lengthSeconds); }
 
   std::shared_ptr<const AudioClip> loadClip(const std::string& path) override;
   VoiceId play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override;
@@ -62,7 +65,7 @@ class HeadlessAudio : public AudioBackend {
     bool loop;
     double endsAt;
   };
-  std::vector<std::shared_ptr<const AudioClip>> catalogue_;
+  ClipCatalogue catalogue_;
   std::vector<Voice> voices_;
   std::vector<PlayRecord> plays_;
   double clock_ = 0;

@@ -1,22 +1,10 @@
 #include <algorithm>
 
 #include "platform/audio/audio_backend.hpp"
-#include "platform/core/log.hpp"
 
 namespace pinrova {
 
-void HeadlessAudio::addClip(const std::string& path, double lengthSeconds) {
-  catalogue_.push_back(std::make_shared<const AudioClip>(AudioClip{path, lengthSeconds}));
-}
-
-std::shared_ptr<const AudioClip> HeadlessAudio::loadClip(const std::string& path) {
-  if (catalogue_.empty()) return std::make_shared<const AudioClip>(AudioClip{path, 1.0});
-  for (const auto& clip : catalogue_) {
-    if (clip->path == path) return clip;
-  }
-  log::error("audio: no clip at '{}'", path);
-  return nullptr;
-}
+std::shared_ptr<const AudioClip> HeadlessAudio::loadClip(const std::string& path) { return catalogue_.clip(path); }
 
 VoiceId HeadlessAudio::play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) {
   if (!clip) return 0;

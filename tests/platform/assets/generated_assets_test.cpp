@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/assets/asset_fixtures.hpp"
-#include "platform/audio/audio_backend.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/temp_dir.hpp"
 
@@ -20,40 +21,52 @@ TEST(GeneratedAssets, TheFolderIsTheBuildTreesUnlessTheEnvironmentSaysOtherwise)
   EXPECT_EQ(generatedAssetFile("Lane/wood", ".png"), "/somewhere/else/Lane/wood.png");
 }
 
-TEST(GeneratedAssets, ClipsAreListedByResourcePathWithTheirLengths) {
+TEST(GeneratedAssets, TheClipListReadsBackWhatWasWritten) {
+  const std::vector<GeneratedClip> clips = {{"Sounds/strike1", 2.0}, {"Musics/Lane Lights", 66.2}, {"Sounds/quote\"d", 0.09}};
   test::TempDir dir;
-  test::writeFile(dir.path() / "Sounds" / "click.wav", test::wavBytes(44100, 1, 4410));
-  test::writeFile(dir.path() / "Musics" / "Lane Lights.wav", test::wavBytes(22050, 1, 22050 * 66));
-  test::writeFile(dir.path() / "Sounds" / "broken.wav", {'n', 'o', 'p', 'e'});
-  test::writeFile(dir.path() / "Lane" / "wood.png", {1, 2, 3});
-  log::Capture capture;
-  log::setEchoToStderr(false);
-  const auto clips = listGeneratedClips(dir.path());
-  log::setEchoToStderr(true);
-  ASSERT_EQ(clips.size(), 2u);
-  EXPECT_EQ(clips[0].path, "Musics/Lane Lights");
-  EXPECT_DOUBLE_EQ(clips[0].lengthSeconds, 66.0);
-  EXPECT_EQ(clips[1].path, "Sounds/click");
-  EXPECT_DOUBLE_EQ(clips[1].lengthSeconds, 0.1);
-  EXPECT_TRUE(capture.contains("broken.wav"));
-
-  // What the headless mixer is given: clips that end when their real length has passed.
-  HeadlessAudio audio;
-  for (const auto& clip : clips) audio.addClip(clip.path, clip.lengthSeconds);
-  const VoiceId click = audio.play(audio.loadClip("Sounds/click"), 1.0f, false);
-  audio.update(0.09);
-  EXPECT_TRUE(audio.isPlaying(click));
-  audio.update(0.02);
-  EXPECT_FALSE(audio.isPlaying(click));
+  const std::string text = clipListJson(clips);
+  test::writeFile(dir.path() / "clips.json", std::vector<std::uint8_t>(text.begin(), text.end()));
+  const auto read = listGeneratedClips(dir.path());
+  ASSERT_EQ(read.size(), clips.size());
+  for (std::size_t i = 0; i < clips.size(); ++i) {
+    EXPECT_EQ(read[i].path, clips[i].path);
+    EXPECT_DOUBLE_EQ(read[i].lengthSeconds, clips[i].lengthSeconds);
+  }
 }
 
-TEST(GeneratedAssets, AMissingFolderGivesNoClipsAndOneLine) {
+TEST(GeneratedAssets, ABrokenClipListIsRefusedWithOneLine) {
+  struct Case {
+    const char* text;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"not json", "expected {\"clips\""},
+      {"[]", "expected {\"clips\""},
+      {R"({"clips": {}})", "expected {\"clips\""},
+      {R"({"clips": [{"lengthSeconds": 1}]})", "clip 0"},
+      {R"({"clips": [{"name": "", "lengthSeconds": 1}]})", "clip 0"},
+      {R"({"clips": [{"name": "a", "lengthSeconds": 1}, {"name": "b", "lengthSeconds": -1}]})", "clip 1"},
+      {R"({"clips": [{"name": "a", "lengthSeconds": "long"}]})", "clip 0"},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    test::writeFile(dir.path() / "clips.json", std::vector<std::uint8_t>(c.text, c.text + std::strlen(c.text)));
+    log::Capture capture;
+    log::setEchoToStderr(false);
+    EXPECT_TRUE(listGeneratedClips(dir.path()).empty()) << c.text;
+    log::setEchoToStderr(true);
+    EXPECT_EQ(capture.lines().size(), 1u) << c.text;
+    EXPECT_TRUE(capture.contains(c.why)) << c.text;
+  }
+}
+
+TEST(GeneratedAssets, AMissingClipListGivesNoClipsAndOneLine) {
   log::Capture capture;
   log::setEchoToStderr(false);
   EXPECT_TRUE(listGeneratedClips("/no/such/folder").empty());
   log::setEchoToStderr(true);
   EXPECT_EQ(capture.lines().size(), 1u);
-  EXPECT_TRUE(capture.contains("/no/such/folder"));
+  EXPECT_TRUE(capture.contains("/no/such/folder/clips.json"));
 }
 
 }  // namespace

@@ -9,12 +9,15 @@
 namespace pinrova {
 namespace {
 
-// A folder of clips: a half-second effect and a two-second track.
+// A folder of clips as the generator leaves it: a half-second effect, a two-second track, and
+// the clip list naming both, plus "Sounds/gone", listed but without its file.
 class SdlAudioTest : public ::testing::Test {
  protected:
   SdlAudioTest() {
     test::writeFile(dir_.path() / "Sounds" / "knock.wav", test::wavBytes(44100, 1, 22050));
     test::writeFile(dir_.path() / "Musics" / "Tune.wav", test::wavBytes(22050, 1, 44100));
+    const std::string list = clipListJson({{"Sounds/knock", 0.5}, {"Musics/Tune", 2.0}, {"Sounds/gone", 0.25}});
+    test::writeFile(dir_.path() / "clips.json", std::vector<std::uint8_t>(list.begin(), list.end()));
   }
   test::TempDir dir_;
 };
@@ -82,19 +85,34 @@ TEST_F(SdlAudioTest, WithoutADeviceItSaysSoOnceAndPlaysSilentlyForTheClipsLength
   EXPECT_FALSE(audio.isPlaying(looped));
 }
 
-TEST_F(SdlAudioTest, AMissingClipIsOneErrorLineAndNoClip) {
+TEST_F(SdlAudioTest, AnUnlistedOrUnreadableClipIsOneErrorLineAndPlaysSilently) {
   test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   SdlAudio audio(dir_.path());
+  ASSERT_TRUE(audio.hasDevice());
   log::Capture capture;
   log::setEchoToStderr(false);
-  EXPECT_FALSE(audio.loadClip("Sounds/none"));
+  const auto none = audio.loadClip("Sounds/none");
+  EXPECT_EQ(audio.loadClip("Sounds/none"), none);  // logged once, not on every load
+  const auto gone = audio.loadClip("Sounds/gone");
   EXPECT_EQ(audio.play(nullptr, 1.0f, false), 0u);
   // A clip this mixer never loaded (from another backend) is refused, not played.
   EXPECT_EQ(audio.play(std::make_shared<const AudioClip>(AudioClip{"Sounds/knock", 0.5}), 1.0f, false), 0u);
   log::setEchoToStderr(true);
-  EXPECT_EQ(capture.lines().size(), 2u);
+  EXPECT_EQ(capture.lines().size(), 3u);
   EXPECT_TRUE(capture.contains("no clip 'Sounds/none'"));
+  EXPECT_TRUE(capture.contains("gone.wav"));
   EXPECT_TRUE(capture.contains("not loaded by this mixer"));
+
+  // Both still play, silently, for the length the list gives (a second when it names none).
+  ASSERT_TRUE(none && gone);
+  EXPECT_DOUBLE_EQ(none->lengthSeconds, 1.0);
+  EXPECT_DOUBLE_EQ(gone->lengthSeconds, 0.25);
+  const VoiceId silentNone = audio.play(none, 1.0f, false), silentGone = audio.play(gone, 1.0f, false);
+  audio.update(0.3);
+  EXPECT_TRUE(audio.isPlaying(silentNone));
+  EXPECT_FALSE(audio.isPlaying(silentGone));
+  audio.update(0.75);
+  EXPECT_FALSE(audio.isPlaying(silentNone));
 }
 
 }  // namespace

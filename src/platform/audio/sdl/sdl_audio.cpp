@@ -4,9 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <system_error>
+#include <cmath>
 
-#include "platform/assets/wav_file.hpp"
 #include "platform/core/log.hpp"
 
 namespace pinrova {
@@ -22,22 +21,41 @@ bool isMusicPath(const std::string& path) { return path.rfind("Musics/", 0) == 0
 
 }  // namespace
 
-SdlAudio::SdlAudio(std::filesystem::path assetsDir) : dir_(std::move(assetsDir)) {
+SdlAudio::SdlAudio(std::filesystem::path assetsDir) : SdlAudio(assetsDir, ClipCatalogue::loadGenerated(assetsDir)) {}
+
+SdlAudio::SdlAudio(std::filesystem::path assetsDir, ClipCatalogue catalogue)
+    : dir_(std::move(assetsDir)), catalogue_(std::move(catalogue)) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::info("audio: no sound device ({}); playing silently", SDL_GetError());
     return;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  // Mixed in float, so a sum past full scale survives until the limiter brings it back.
+  if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
     log::info("audio: no sound device ({}); playing silently", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   device_ = true;
   channelVoice_.assign(std::size_t(Mix_AllocateChannels(kInitialChannels)), 0);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) != 0 && format == AUDIO_F32SYS) {
+    limiter_ = std::make_unique<MasterLimiter>(rate);
+    outputChannels_ = channels;
+    Mix_SetPostMix(&SdlAudio::limitOutput, this);
+  }
+}
+
+// Runs on SDL's audio thread, which alone touches the limiter.
+void SdlAudio::limitOutput(void* self, Uint8* stream, int bytes) {
+  auto* audio = static_cast<SdlAudio*>(self);
+  const std::size_t frames = std::size_t(bytes) / (sizeof(float) * std::size_t(audio->outputChannels_));
+  audio->limiter_->process(reinterpret_cast<float*>(stream), frames, audio->outputChannels_);
 }
 
 SdlAudio::~SdlAudio() {
   if (device_) {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
   }
@@ -53,27 +71,17 @@ SdlAudio::~SdlAudio() {
 
 std::shared_ptr<const AudioClip> SdlAudio::loadClip(const std::string& path) {
   if (auto it = clips_.find(path); it != clips_.end()) return it->second.info;
-  const std::filesystem::path file = dir_ / (path + ".wav");
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    log::error("audio: no clip '{}' (looked for {})", path, file.string());
-    return nullptr;
-  }
-  const auto header = readWavInfo(file);
-  if (!header) return nullptr;
   Clip clip;
-  clip.info = std::make_shared<const AudioClip>(AudioClip{path, header->lengthSeconds()});
+  clip.info = catalogue_.clip(path);  // an unlisted path has been logged there
   clip.isMusic = isMusicPath(path);
-  if (device_) {
+  if (device_ && catalogue_.contains(path)) {
+    const std::filesystem::path file = dir_ / (path + ".wav");
     if (clip.isMusic) {
       clip.music = Mix_LoadMUS(file.c_str());
     } else {
       clip.chunk = Mix_LoadWAV(file.c_str());
     }
-    if (!clip.music && !clip.chunk) {
-      log::error("audio: cannot decode '{}': {}", file.string(), Mix_GetError());
-      return nullptr;
-    }
+    if (!clip.audible()) log::error("audio: cannot read '{}' ({}); it plays silently", file.string(), Mix_GetError());
   }
   return clips_.emplace(path, std::move(clip)).first->second.info;
 }
@@ -97,7 +105,7 @@ VoiceId SdlAudio::play(const std::shared_ptr<const AudioClip>& clip, float volum
   }
   const Clip& data = it->second;
   const VoiceId id = nextVoice_++;
-  if (!device_) {
+  if (!data.audible()) {
     voices_.push_back({id, kSilent, loop, clock_ + clip->lengthSeconds});
     return id;
   }

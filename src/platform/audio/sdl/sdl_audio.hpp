@@ -1,10 +1,13 @@
 #pragma once
-// Sound through SDL2_mixer. Clips are the generated WAV files ("<assets>/<resource path>.wav"),
-// loaded once per path; effects play on mixer channels, as many overlapping as asked for; clips
-// under "Musics/" stream from disk as the one music track (a new one replaces the old) and loop
-// only when asked. Without a sound device it logs one line and goes on silently, keeping the same
-// bookkeeping (clip lengths from the files, voices that end when their length has passed).
+// Sound through SDL2_mixer. Clips are those of the clip list (clip_catalogue.hpp), read from the
+// generated WAV files ("<assets>/<resource path>.wav") once per path; effects play on mixer
+// channels, as many overlapping as asked for; clips under "Musics/" stream from disk as the one
+// music track (a new one replaces the old) and loop only when asked. Without a sound device it
+// logs one line and goes on silently, keeping the same bookkeeping (the clips' real lengths,
+// voices that end when their length has passed). A clip that is not listed, or whose file cannot
+// be read, is one log line and plays silently.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +16,8 @@
 
 #include "platform/assets/generated_assets.hpp"
 #include "platform/audio/audio_backend.hpp"
+#include "platform/audio/clip_catalogue.hpp"
+#include "platform/audio/master_limiter.hpp"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -22,8 +27,10 @@ namespace pinrova {
 class SdlAudio : public AudioBackend {
  public:
   // Starts SDL's audio subsystem and opens the device (44.1 kHz stereo). Never fails: without a
-  // device (or with SDL_AUDIODRIVER naming none that works) everything plays silently.
+  // device (or with SDL_AUDIODRIVER naming none that works) everything plays silently. The clips
+  // are those of the clip list in `assetsDir`.
   explicit SdlAudio(std::filesystem::path assetsDir = generatedAssetsDir());
+  SdlAudio(std::filesystem::path assetsDir, ClipCatalogue catalogue);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -44,6 +51,7 @@ class SdlAudio : public AudioBackend {
     Mix_Chunk* chunk = nullptr;  // effects
     Mix_Music* music = nullptr;  // "Musics/..."
     bool isMusic = false;
+    bool audible() const { return chunk || music; }
   };
   static constexpr int kMusicChannel = -1;
   static constexpr int kSilent = -2;
@@ -57,9 +65,13 @@ class SdlAudio : public AudioBackend {
   const Voice* find(VoiceId voice) const;
   bool sounding(const Voice& v) const;
   int startChunk(Mix_Chunk* chunk, bool loop);
+  static void limitOutput(void* self, std::uint8_t* stream, int bytes);
 
   std::filesystem::path dir_;
+  ClipCatalogue catalogue_;
   bool device_ = false;
+  std::unique_ptr<MasterLimiter> limiter_;  // on the mixed output, when it is float
+  int outputChannels_ = 2;
   std::unordered_map<std::string, Clip> clips_;
   std::vector<Voice> voices_;
   std::vector<VoiceId> channelVoice_;  // the voice each mixer channel was last started for
