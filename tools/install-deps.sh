@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git ccache
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libepoxy-dev libglm-dev
   libbullet-dev libsqlite3-dev libcurl4-openssl-dev ca-certificates nlohmann-json3-dev libfmt-dev
-  libfreetype-dev libharfbuzz-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libfreetype-dev libharfbuzz-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-noto-core fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
 )

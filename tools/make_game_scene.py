@@ -17,15 +17,16 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from game_scene import world  # noqa: E402
 from game_scene.common import node, box  # noqa: E402
 from game_scene.look import look_objects, cameras  # noqa: E402
-from game_scene.controller import ball  # noqa: E402
+from game_scene.controller import ball, music  # noqa: E402
 from game_scene.ui import canvas, pins_display  # noqa: E402
-from game_scene.shop import ball_selection  # noqa: E402
+from game_scene.ads import ad_services  # noqa: E402
+from game_scene.shop import ball_selection, shop_preview_ball, trail_templates  # noqa: E402
 
 
 def scene():
     w = world
     return {"objects": [
-        node("physics", components=[{"type": "PhysicsSettings", "gravity": [0, -84, 0]}]),
+        node("physics", components=[w.physics_settings()]),
         *look_objects(),
         # The ball's floor outside levelParent, so the ball rests while the lane is hidden in the menus.
         box("approach", [-w.WALL_INNER_X, w.PIT_FLOOR_Y, w.APPROACH_START_Z], [w.WALL_INNER_X, 0.0, w.APPROACH_END_Z],
@@ -35,13 +36,15 @@ def scene():
             {"type": "MeshRenderer", "mesh": "Builtin/quad", "texture": "FX/ballShadow", "shader": "Transparent",
              "castShadows": False, "receiveShadows": False}], children=[node("ballShadowGutter")]),
         *cameras(),
-        node("music", components=[{"type": "AudioSource", "clip": "Musics/menu1", "loop": True}]),
+        music(),
         node("ballRollingSoundObj", components=[{"type": "AudioSource", "clip": "Sounds/ballRolling", "loop": True}]),
         w.level_parent(),
         ball_selection(),
+        shop_preview_ball(),
         pins_display(),
         canvas(),
-    ]}
+        *ad_services(),
+    ], "templates": trail_templates()}
 
 
 def fill_paths(o, parent=""):

@@ -197,6 +197,7 @@ void LaneRig::standRack() {
     pin->setAngularVelocity(glm::vec3(0.0f));
     pin->transform().setRotation(glm::quat(1, 0, 0, 0));
     pin->transform().setPosition(spots_[i]);
+    pin->sleep();  // as the match stands them: asleep until the ball or another pin comes near
   }
   fallen_ = {};
 }

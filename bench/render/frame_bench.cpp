@@ -6,20 +6,34 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/render/render_bench
 //
-// For comparing settings: PINROVA_MSAA=N (samples, 0 = off), PINROVA_SHADOW=N (shadow map side)
-// and PINROVA_PROFILE=1 (adds each phase's time, finishing the GPU between phases).
+// Also counts the calls of operator new during the drawn frames (the whole process, driver
+// included): in steady state a frame allocates nothing.
+//
+// For comparing settings: PINROVA_MSAA=N (samples, 0 = off), PINROVA_SHADOW=N (shadow map side),
+// PINROVA_ANISO=N (the lane's anisotropic filtering, 1 = off), PINROVA_FRAMES=N (fewer frames) and PINROVA_PROFILE=1 (adds each phase's time, finishing the
+// GPU between phases). On a busy machine compare process_cpu_ms_median (all threads' CPU time per
+// frame): the frame rate then says more about the other programs than about ours.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include <epoxy/gl.h>
 
+#include "allocation_counter.hpp"
 #include "app/automation_driver.hpp"
 #include "app/run.hpp"
+#include "platform/audio/sdl/sdl_audio.hpp"
 #include "platform/core/data_paths.hpp"
 #include "platform/core/log.hpp"
 #include "platform/engine/engine.hpp"
@@ -40,10 +54,27 @@ double median(std::vector<double> v) {
   return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+// CPU time of every thread of the process: the game's and the rasteriser's work together, which
+// unlike the frame time does not depend on how busy the rest of the machine is.
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Ten seconds of game time, or PINROVA_FRAMES frames for a quicker look.
+int framesToMeasure() {
+  const char* frames = std::getenv("PINROVA_FRAMES");
+  return frames && std::atoi(frames) > 0 ? std::atoi(frames) : 595;
+}
+
 constexpr const char* kRollScript = R"({"steps": [
   {"do": "waitUntil", "screen": "MainMenu", "timeout": 20},
   {"do": "setActive", "path": "Canvas/MoreGames", "active": false},
   {"do": "call", "target": "mainScript", "method": "setGameMode", "arg": 0},
+  {"do": "waitUntil", "object": "Canvas/Containpanel/Box/OkBtn", "active": true, "timeout": 10},
+  {"do": "tap", "path": "Canvas/Containpanel/Box/OkBtn"},
+  {"do": "waitUntil", "object": "Canvas/Containpanel", "active": false, "timeout": 5},
   {"do": "call", "target": "mainScript", "method": "setPlayerCount", "arg": 1},
   {"do": "call", "target": "mainScript", "method": "switchScreen", "arg": "EnterName"},
   {"do": "call", "target": "mainScript", "method": "startGame"},
@@ -77,6 +108,7 @@ void BM_WindowedRoll(benchmark::State& state) {
   RendererConfig rc;
   if (const char* m = std::getenv("PINROVA_MSAA")) rc.msaaSamples = std::atoi(m);
   if (const char* m = std::getenv("PINROVA_SHADOW")) rc.shadowMapSize = std::atoi(m);
+  if (const char* m = std::getenv("PINROVA_ANISO")) rc.laneAnisotropy = static_cast<float>(std::atof(m));
   rc.profilePhases = std::getenv("PINROVA_PROFILE") != nullptr;
   GlRenderer renderer(rc);
   if (!renderer.init(error)) {
@@ -87,19 +119,24 @@ void BM_WindowedRoll(benchmark::State& state) {
   GlTextRenderer text(fonts);
   renderer.setTextRenderer(&text);
 
+  // A fresh data folder, as a first run of the game has.
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / ("pinrova_render_bench_" + std::to_string(::getpid()));
   for (auto _ : state) {
     EngineConfig config;
     config.assetsFolder = assetsDir();
+    std::filesystem::remove_all(data);
+    config.dataFolder = prepareDataDir(data);
     config.seed = 7;
     EngineBackends backends;
     auto app = std::make_unique<DesktopAppServices>();
     app->setWindow(window->handle());
     backends.app = std::move(app);
     backends.text = std::make_unique<FreeTypeTextMeasurer>(fonts);
+    backends.audio = std::make_unique<SdlAudio>();
     Engine engine(std::move(config), std::move(backends));
     renderer.setTextMeasurer(engine.services().text);
     double renderSeconds = 0.0, callbackSeconds = 0.0;
-    bool drawing = false;  // getting to the throw is not measured, so it is not drawn either
+    bool drawing = false;
     engine.setRenderer([&] {
       if (!drawing) return;
       const auto t0 = Clock::now();
@@ -112,25 +149,45 @@ void BM_WindowedRoll(benchmark::State& state) {
       callbackSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
     });
     AutomationDriver driver;
-    if (!driver.loadText(kRollScript, "roll") || !engine.start("1")) {
-      state.SkipWithError("the game scene or the roll script did not load");
+    if (!driver.loadText(kRollScript, "roll")) {
+      state.SkipWithError("the roll script did not load");
       return;
     }
+    driver.applySettings(engine.settings());  // as the game does for a scripted run: no adverts over the lane
+    if (!engine.start("1")) {
+      state.SkipWithError("the game scene did not load");
+      return;
+    }
+    // The way to the throw is not measured, so it is not drawn either; menu animations run on
+    // real time, so it keeps to real time.
     while (!driver.finished() && !driver.failed()) {
       driver.beforeFrame(engine);
       engine.tick(1.0 / 60.0);
+      std::this_thread::sleep_for(std::chrono::microseconds(16667));
     }
+    drawing = true;
     if (driver.failed()) {
       state.SkipWithError(driver.error().c_str());
       return;
     }
-    drawing = true;
     for (int i = 0; i < 5; ++i) engine.tick(1.0 / 60.0);  // load meshes and textures first
-    std::vector<double> frameMs, gameMs, renderMs, shadowMs, camerasMs, resolveMs, interfaceMs;
-    for (int i = 0; i < 595; ++i) {  // ten seconds of game time
+    const int kFrames = framesToMeasure();
+    std::vector<double> frameMs, gameMs, renderMs, processCpuMs, shadowMs, camerasMs, resolveMs, interfaceMs;
+    for (auto* v : {&frameMs, &gameMs, &renderMs, &processCpuMs, &shadowMs, &camerasMs, &resolveMs, &interfaceMs}) {
+      v->reserve(static_cast<std::size_t>(kFrames));
+    }
+    std::uint64_t allocations = 0;
+    int allocatingFrames = 0;
+    for (int i = 0; i < kFrames; ++i) {
+      const std::uint64_t allocationsBefore = bench::allocationCount();
+      const double cpu0 = processCpuSeconds();
       const auto t0 = Clock::now();
       engine.tick(1.0 / 60.0);
       const double total = std::chrono::duration<double>(Clock::now() - t0).count();
+      processCpuMs.push_back((processCpuSeconds() - cpu0) * 1000.0);
+      const std::uint64_t made = bench::allocationCount() - allocationsBefore;
+      allocations += made;
+      allocatingFrames += made > 0 ? 1 : 0;
       frameMs.push_back(total * 1000.0);
       renderMs.push_back(renderSeconds * 1000.0);
       shadowMs.push_back(renderer.stats().shadowMs);
@@ -144,15 +201,19 @@ void BM_WindowedRoll(benchmark::State& state) {
     state.counters["frame_ms_median"] = median(frameMs);
     state.counters["game_cpu_ms_median"] = median(gameMs);
     state.counters["render_cpu_ms_median"] = median(renderMs);
+    state.counters["process_cpu_ms_median"] = median(processCpuMs);
     if (std::getenv("PINROVA_PROFILE")) {
       state.counters["shadow_ms"] = median(shadowMs);
       state.counters["cameras_ms"] = median(camerasMs);
       state.counters["resolve_ms"] = median(resolveMs);
       state.counters["interface_ms"] = median(interfaceMs);
     }
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(kFrames);
+    state.counters["allocating_frames"] = allocatingFrames;
     state.counters["draw_calls"] = renderer.stats().drawCalls;
     state.counters["cameras"] = renderer.stats().cameras;
   }
+  std::filesystem::remove_all(data);
   log::setEchoToStderr(true);
 }
 BENCHMARK(BM_WindowedRoll)->Iterations(1)->Unit(benchmark::kMillisecond);

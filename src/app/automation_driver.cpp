@@ -85,8 +85,8 @@ std::string checkStep(const json& step) {
       }
       return needs("timeout") && !number("timeout") ? "waitUntil: \"timeout\" must be a number" : std::string();
     }
-    if (!text("screen") && !text("field") && !text("object")) {
-      return "waitUntil needs \"screen\", \"field\", \"object\", \"any\" or \"all\"";
+    if (!text("screen") && !text("scene") && !text("field") && !text("object")) {
+      return "waitUntil needs \"screen\", \"scene\", \"field\", \"object\", \"any\" or \"all\"";
     }
     if (text("field") && !needs("equals")) return "waitUntil with \"field\" needs \"equals\"";
     if (text("object") && !(needs("active") && step["active"].is_boolean())) return "waitUntil with \"object\" needs \"active\"";
@@ -183,6 +183,11 @@ bool AutomationDriver::loadText(const std::string& text, const std::string& labe
     error_ = label + ": an automation script is {\"steps\": [ ... ]}";
     return false;
   }
+  settings_ = document.contains("settings") ? document["settings"] : json();
+  if (!settings_.is_null() && !settings_.is_object()) {
+    error_ = label + ": \"settings\" is an object of setting names and values";
+    return false;
+  }
   steps_.clear();
   for (std::size_t i = 0; i < document["steps"].size(); ++i) {
     const json& step = document["steps"][i];
@@ -193,6 +198,11 @@ bool AutomationDriver::loadText(const std::string& text, const std::string& labe
     steps_.push_back(step);
   }
   return true;
+}
+
+void AutomationDriver::applySettings(Settings& settings) const {
+  settings.apply(kAutomationSettings, "automation defaults");
+  if (settings_.is_object()) settings.apply(settings_.dump(), label_ + " settings");
 }
 
 std::string AutomationDriver::where() const {
@@ -397,6 +407,11 @@ bool AutomationDriver::conditionHolds(Engine& engine, const json& step, std::str
     const json value = ref.read();
     state = "the screen is " + value.dump();
     return value == step["screen"];
+  }
+  if (step.contains("scene")) {
+    const Scene* active = engine.scenes().activeScene();
+    state = active ? "the scene is \"" + active->name() + "\"" : "no scene is active";
+    return active && active->name() == step["scene"].get<std::string>();
   }
   if (step.contains("field")) {
     FieldRef ref;

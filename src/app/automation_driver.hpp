@@ -15,6 +15,7 @@ namespace pinrova {
 
 class Component;
 class Engine;
+class Settings;
 class GameObject;
 struct ClassInfo;
 
@@ -38,6 +39,12 @@ class AutomationDriver {
   // Reads and checks a script file; false with `error()` set when it is unreadable or malformed.
   bool load(const std::filesystem::path& file);
   bool loadText(const std::string& text, const std::string& label);
+  // Settings for the run, applied before the first scene starts: kAutomationSettings, then the
+  // script's own "settings" object on top.
+  void applySettings(Settings& settings) const;
+  // Scripts play without adverts or the consent form unless they ask for them, so that nothing
+  // comes up over the screens they tap.
+  static constexpr const char* kAutomationSettings = R"({"advertsFill": false, "consentDebugGeography": "notEEA"})";
 
   // Runs before each engine frame: carries out steps until one has to wait for later frames.
   void beforeFrame(Engine& engine);
@@ -62,6 +69,7 @@ class AutomationDriver {
   std::string where() const;
 
   std::string label_;
+  nlohmann::json settings_;  // the script's "settings" object, or null
   std::vector<nlohmann::json> steps_;
   std::size_t next_ = 0;
   std::string error_;

@@ -12,7 +12,7 @@ struct CommandLine {
   bool headless = false;
   bool fast = false;                // run game time as fast as the CPU allows (headless)
   std::string script;               // automation script to play
-  std::string scene = "1";          // the first scene: the game scene until the boot scene exists
+  std::string scene = "boot";       // the first scene: the logo and loading bar
   std::string dataDir;              // overrides the player's data folder
   std::uint64_t seed = 0;           // 0 = a fresh seed
   int screenWidth = 1080;           // headless screen size in pixels

@@ -6,23 +6,40 @@
 
 #include <SDL.h>
 
+#include "ads/g_ad_manager.hpp"
 #include "app/automation_driver.hpp"
 #include "match/main_script.hpp"
+#include "platform/audio/sdl/sdl_audio.hpp"
 #include "platform/core/data_paths.hpp"
 #include "platform/core/log.hpp"
+#include "platform/crash/crash_reporter.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/render/gl/gl_renderer.hpp"
 #include "platform/render/gl/gl_text_renderer.hpp"
+#include "platform/scene/behaviour.hpp"
+#include "platform/scene/class_registry.hpp"
 #include "platform/services/desktop_app_services.hpp"
 #include "platform/services/headless_app_services.hpp"
 #include "platform/text/font_library.hpp"
 #include "platform/text/freetype_text_measurer.hpp"
 #include "platform/window/sdl_input.hpp"
 #include "platform/window/sdl_window.hpp"
+#include "shell/boot/boot_scripts.hpp"
+#include "shell/widgets/widget_scripts.hpp"
+#include "shop/decor/decor_scripts.hpp"
+#include "shop/decor/screenshot_capture.hpp"
+#include "shop/store/store_scripts.hpp"
 
 namespace pinrova {
 
-void registerGameScripts() { registerMatchScripts(); }
+void registerGameScripts() {
+  registerMatchScripts();
+  registerBootScripts();
+  registerWidgetScripts();
+  registerAdsScripts();
+  registerStoreScripts();
+  registerDecorScripts();
+}
 
 namespace {
 
@@ -33,6 +50,7 @@ bool loadScriptAndStart(const CommandLine& cl, Engine& engine, AutomationDriver&
     std::fprintf(stderr, "pinrova: %s\n", driver.error().c_str());
     return false;
   }
+  if (!cl.script.empty()) driver.applySettings(engine.settings());
   if (!engine.start(cl.scene)) {
     std::fprintf(stderr, "pinrova: %s\n", engine.lastError().c_str());
     return false;
@@ -44,6 +62,7 @@ EngineConfig engineConfig(const CommandLine& cl) {
   EngineConfig config;
   config.assetsFolder = assetsDir();
   config.dataFolder = prepareDataDir(cl.dataDir);
+  if (!config.dataFolder.empty()) CrashReporter::install(config.dataFolder / "crash-reports", HeadlessAppServices().versionText());
   config.seed = cl.seed;
   return config;
 }
@@ -64,6 +83,8 @@ int runHeadless(const CommandLine& cl) {
   auto app = std::make_unique<HeadlessAppServices>();
   app->setScreenSize({cl.screenWidth, cl.screenHeight});
   backends.app = std::move(app);
+  // Silent, but with the clips' real lengths, so what plays ends when it would in a window.
+  backends.audio = std::make_unique<HeadlessAudio>(ClipCatalogue::loadGenerated());
   Engine engine(engineConfig(cl), std::move(backends));
 
   AutomationDriver driver;
@@ -103,10 +124,6 @@ int runHeadless(const CommandLine& cl) {
   return kExitOk;
 }
 
-// The window lost the input focus (another window came up, the player switched away).
-// The game pauses a running match here through its own back action on "InGame".
-void onWindowFocusLost(Engine& /*engine*/) { log::info("window lost focus"); }
-
 // One frame of the windowed game: events, the engine's tick (which draws and presents), the
 // stop conditions. Kept as one call that never blocks, so a browser host can drive it too.
 class WindowedFrame {
@@ -114,7 +131,7 @@ class WindowedFrame {
   WindowedFrame(const CommandLine& cl, Engine& engine, SdlWindow& window, AutomationDriver* driver)
       : cl_(cl), engine_(engine), window_(window), driver_(driver), router_(engine.input(), engine.ui()) {
     router_.onQuit = [this] { engine_.app().quit(); };
-    router_.onFocusLost = [this] { onWindowFocusLost(engine_); };
+    router_.onFocusLost = [this] { pauseMatchOnFocusLost(engine_.scenes().activeScene()); };
     router_.onToggleFullscreen = [this] { window_.toggleFullscreen(); };
     lastCounter_ = SDL_GetPerformanceCounter();
   }
@@ -186,7 +203,9 @@ int runWindowed(const CommandLine& cl) {
   app->setWindow(window->handle());
   backends.app = std::move(app);
   backends.text = std::make_unique<FreeTypeTextMeasurer>(fonts);
-  Engine engine(engineConfig(cl), std::move(backends));
+  backends.audio = std::make_unique<SdlAudio>();
+  const EngineConfig config = engineConfig(cl);
+  Engine engine(config, std::move(backends));
   renderer.setTextMeasurer(engine.services().text);
 
   engine.setRenderer([&] {
@@ -196,6 +215,18 @@ int runWindowed(const CommandLine& cl) {
     window->swap();
   });
   engine.setScreenshotter([&](const std::string& file) { return renderer.saveScreenshot(file); });
+  // The screenshot key draws the frame once more at its own size, off the window, into the data folder.
+  ScreenshotCapture::setCaptureHandler([&](const std::string& fileName, int width, int height) {
+    if (config.dataFolder.empty()) {
+      log::error("no data folder: screenshot {} not saved", fileName);
+      return false;
+    }
+    renderer.renderFrame(engine.scenes().activeScene(), engine.ui(), {width, height}, engine.time().realTimeSinceStartup());
+    return renderer.saveScreenshot(config.dataFolder / fileName);
+  });
+  struct CaptureHandlerReset {
+    ~CaptureHandlerReset() { ScreenshotCapture::setCaptureHandler({}); }
+  } captureHandlerReset;
 
   AutomationDriver driver;
   const bool scripted = !cl.script.empty();
@@ -221,6 +252,21 @@ int runWindowed(const CommandLine& cl) {
 }
 
 }  // namespace
+
+void pauseMatchOnFocusLost(Scene* scene) {
+  if (!scene) return;
+  const ClassRegistry& registry = ClassRegistry::instance();
+  for (Behaviour* script : scene->behaviours()) {
+    if (!script || script->className() != "mainScript") continue;
+    const ClassInfo& controller = *script->classInfo();
+    const bool inPlay = registry.readField(controller, script, "curScreen") == "InGame" &&
+                        registry.readField(controller, script, "bGamePaused") == false;
+    if (!inPlay) return;
+    log::info("window lost focus: pausing the match");
+    registry.callMethod(*script, "backButtonFunctions", MethodArg{});
+    return;
+  }
+}
 
 int runGame(const CommandLine& cl) {
   if (cl.version) {

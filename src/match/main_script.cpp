@@ -1,5 +1,6 @@
 #include "match/main_script.hpp"
 
+#include "ads/g_ad_manager.hpp"
 #include "match/fall_trigger.hpp"
 #include "match/term_script.hpp"
 #include "platform/core/log.hpp"
@@ -26,14 +27,20 @@ void mainScript::onDestroyed() {
 // Frame update, once per rendered frame, always in this order.
 void mainScript::onUpdate() {
   const InputState& input = *services().input;
+  // A full-screen advert takes every touch and the back key, as it does on a phone.
+  const bool advertOnScreen = GAdManager::inst && GAdManager::inst->isShowingFullScreenAd();
   updateMenuSystem();
-  if (input.keyUp(Key::Back)) backButtonFunctions();
+  if (input.keyUp(Key::Back) && !advertOnScreen) backButtonFunctions();
   if (scorecardActive) scorecardStep();
   if (playerCount != 1) turnDisplayStep();
-  if (curScreen == "Help") {
+  if (advertOnScreen) {
+    // The game's own touches wait until the advert is closed.
+  } else if (curScreen == "Help") {
     if (input.pointerUp()) backButtonFunctions();
   } else if (curScreen == "InGame" && !bGamePaused && !bGameComplete && !aiPlaying) {
     throwInputStep();
+  } else if (curScreen == "BallSelect") {
+    ballSelectionUpdate();
   }
   cameraStep();
 }
@@ -80,6 +87,7 @@ void registerMatchScripts() {
       .staticField("gameNameString", &mainScript::gameNameString)
       .staticField("version", &mainScript::version)
       .staticField("startupCounter", &mainScript::startupCounter)
+      .staticField("THIS_GAME_ID", &mainScript::THIS_GAME_ID)
       .field("gameMode", &mainScript::gameMode)
       .field("currentTurn", &mainScript::currentTurn)
       .field("curFrame", &mainScript::curFrame)
@@ -156,6 +164,7 @@ void registerMatchScripts() {
       .field("highScoreText", &mainScript::highScoreText)
       .field("spinToggleComponent1", &mainScript::spinToggleComponent1)
       .field("spinToggleComponent2", &mainScript::spinToggleComponent2)
+      .field("rateGameMsgScriptComp", &mainScript::rateGameMsgScriptComp)
       .field("scoretxt", &mainScript::scoretxt)
       .field("playerscore", &mainScript::playerscore)
       .field("buttonClickSound", &mainScript::buttonClickSound)
@@ -236,11 +245,32 @@ void registerMatchScripts() {
       .field("curSelectedBall", &mainScript::curSelectedBall)
       .field("ballSelectionGroup", &mainScript::ballSelectionGroup)
       .field("randomBallEnabled", &mainScript::randomBallEnabled)
+      .field("textures", &mainScript::textures)
+      .field("shopobj", &mainScript::shopobj)
+      .field("buttons", &mainScript::buttons)
+      .field("selected", &mainScript::selected)
+      .field("defaultSprite", &mainScript::defaultSprite)
+      .field("bBallSelectionActive", &mainScript::bBallSelectionActive)
+      .field("ballsTextures", &mainScript::ballsTextures)
+      .field("ballSelBallsTransArray", &mainScript::ballSelBallsTransArray)
+      .field("ballSelInnerBallsArray", &mainScript::ballSelInnerBallsArray)
+      .field("ballSelRotationTarget", &mainScript::ballSelRotationTarget)
+      .field("ballSelRotationVel", &mainScript::ballSelRotationVel)
+      .field("ballSelBallRotateSpeed", &mainScript::ballSelBallRotateSpeed)
+      .field("ballSelectionParentObj", &mainScript::ballSelectionParentObj)
+      .field("ballSelectionObj", &mainScript::ballSelectionObj)
+      .field("ballSelectedObj", &mainScript::ballSelectedObj)
+      .field("randomBallToggleComponent", &mainScript::randomBallToggleComponent)
       .field("screensNameStringsArray", &mainScript::screensNameStringsArray)
       .field("screensObjArray", &mainScript::screensObjArray)
       .field("prevScreen", &mainScript::prevScreen)
       .field("screenToGoAfterMenuAnim", &mainScript::screenToGoAfterMenuAnim)
       .field("whatToDoAfterMenuAnim", &mainScript::whatToDoAfterMenuAnim)
+      .field("btnAnimTarget", &mainScript::btnAnimTarget)
+      .field("btnAnimVel", &mainScript::btnAnimVel)
+      .field("btnAnimCompleteCheckVal", &mainScript::btnAnimCompleteCheckVal)
+      .field("gameNameTargetPos", &mainScript::gameNameTargetPos)
+      .field("gameNameVel", &mainScript::gameNameVel)
       .field("throwNumber", &mainScript::throwNumber)
       .field("throwNumForString", &mainScript::throwNumForString)
       .field("nextFrameToCalculate", &mainScript::nextFrameToCalculate)
@@ -305,7 +335,42 @@ void registerMatchScripts() {
       .method("setupMenuSystem", &mainScript::setupMenuSystem)
       .method("updateMenuSystem", &mainScript::updateMenuSystem)
       .method("backButtonFunctions", &mainScript::backButtonFunctions)
+      .method("switchToPrevScreen", &mainScript::switchToPrevScreen)
+      .method("doThisAfterAnim", &mainScript::doThisAfterAnim)
+      .method("pauseGameFunction", &mainScript::pauseGameFunction)
+      .method("resumeGameFunction", &mainScript::resumeGameFunction)
+      .method("quitToMainMenu", &mainScript::quitToMainMenu)
+      .method("onClickHelp", &mainScript::onClickHelp)
+      .method("gameNameIn", &mainScript::gameNameIn)
+      .method("gameNameOut", &mainScript::gameNameOut)
+      .method("goToVossikGamesSite", &mainScript::goToVossikGamesSite)
+      .method("goToFacebook", &mainScript::goToFacebook)
+      .method("goToTwitter", &mainScript::goToTwitter)
+      .method("goToYouTube", &mainScript::goToYouTube)
+      .method("PrivacyPolicybtn", &mainScript::PrivacyPolicybtn)
+      .method("messageBoxOnYes", &mainScript::messageBoxOnYes)
+      .method("messageBoxOnCancel", &mainScript::messageBoxOnCancel)
+      .method("askCloseGame", &mainScript::askCloseGame)
+      .method("askResetStats", &mainScript::askResetStats)
+      .method("askRestartGame", &mainScript::askRestartGame)
+      .method("askQuitGame", &mainScript::askQuitGame)
+      .method("callbackCloseGame", &mainScript::callbackCloseGame)
+      .method("callbackQuit", &mainScript::callbackQuit)
+      .method("callbackRestart", &mainScript::callbackRestart)
       .method("setBallForPlayer", &mainScript::setBallForPlayer)
+      .method("setBallForshop", &mainScript::setBallForshop)
+      .method("UpdateButtonImage", &mainScript::UpdateButtonImage)
+      .method("onClickSelectBall", &mainScript::onClickSelectBall)
+      .method("onClickBallSelectArrow", &mainScript::onClickBallSelectArrow)
+      .method("switchBallSelectSet", &mainScript::switchBallSelectSet)
+      .method("onRandomBallToggle", &mainScript::onRandomBallToggle)
+      .method("onClickBallSelectOk", &mainScript::onClickBallSelectOk)
+      .method("showBallSelection", &mainScript::showBallSelection)
+      .method("hideBallSelection", &mainScript::hideBallSelection)
+      .method("ballSelectionInit", &mainScript::ballSelectionInit)
+      .method("ballSelectionUpdate", &mainScript::ballSelectionUpdate)
+      .method("rewardcoin", &mainScript::rewardcoin)
+      .method("GetReward", &mainScript::GetReward)
       .method("requestAdInterstitialInvoke", &mainScript::requestAdInterstitialInvoke)
       .method("showMessage", &mainScript::showMessage)
       .method("showBottomBlinkingText", &mainScript::showBottomBlinkingText)

@@ -9,7 +9,9 @@
 //   Scorecard and turn display                                  (main_script_scorecard.cpp)
 //   Computer opponent         — routines and count-up/down      (main_script_cpu.cpp)
 //   Stored data               — load, save, statistics          (main_script_saved_data.cpp)
-//   Start-up and screens      — scene lookups, screen switching (main_script_startup.cpp)
+//   Start-up                  — scene lookups                   (main_script_startup.cpp)
+//   Screen navigation         — transitions, back, pause, links (main_script_navigation.cpp)
+//   Message boxes             — confirmations and their callbacks (main_script_message_box.cpp)
 //
 // The match controller: one script on the ball of the game scene. It holds the whole state of a
 // match, runs its frame and physics-step updates in a fixed order (main_script.cpp), and offers
@@ -20,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -65,6 +68,7 @@ class mainScript : public Behaviour, public match::MatchScores {
   static inline std::string gameNameString = "Pinrova";
   static inline std::string version;
   static inline int startupCounter = 0;
+  static inline int THIS_GAME_ID = 29;  // the game's number with the promotion server
 
   // [SECTION] Match state
   GAME_MODES gameMode = NORMAL;
@@ -148,7 +152,7 @@ class mainScript : public Behaviour, public match::MatchScores {
   Text* ballSelectOkBtnText = nullptr;
   Text* ballSelectSetTitleText = nullptr;
   GameObject* ballsLockedObj = nullptr;
-  GameObject* rateGameMsgObj = nullptr;  // the rate prompt; its script comes with the menus
+  Behaviour* rateGameMsgScriptComp = nullptr;  // the rate prompt's script, reached by name (it is the shell's)
 
   // [SECTION] Scene references set in the scene file
   Text* scoretxt = nullptr;
@@ -224,20 +228,61 @@ class mainScript : public Behaviour, public match::MatchScores {
   int sc = 200;
   int dre = 5;
 
-  // [SECTION] Ball selection (kept here; the shop and carousel use them)
+  // [SECTION] Ball skin and carousel (main_script_ball_select.cpp)
+  std::vector<std::string> textures;  // the skins by index, texture names set in the scene file
   int selectedIndex = 0;
+  GameObject* shopobj = nullptr;      // the shop's preview ball
+  std::vector<GameObject*> buttons;   // the shop's select buttons; button i chooses skin i
+  std::string selected, defaultSprite;  // sprites of the current skin's button and of the others
   std::array<int, 4> curSelectedBall{};
   std::array<int, 4> ballSelectionGroup{};
   std::array<int, 4> randomBallEnabled{};
+  bool bBallSelectionActive = false;
+  std::array<std::string, 16> ballsTextures;
+  std::array<Transform*, 16> ballSelBallsTransArray{};  // the eight places; slots 8-15 stay empty
+  std::array<std::array<GameObject*, 8>, 2> ballSelInnerBallsArray{};  // [set][place]
+  float ballSelRotationTarget = 0.0f;  // degrees, never wrapped
+  float ballSelRotationVel = 0.0f;
+  glm::vec3 ballSelBallRotateSpeed{0.0f};
+  GameObject* ballSelectionParentObj = nullptr;
+  GameObject* ballSelectionObj = nullptr;
+  GameObject* ballSelectedObj = nullptr;
+  Toggle* randomBallToggleComponent = nullptr;
+  void setBallForPlayer(int index);
+  void setBallForshop(int index);
+  void UpdateButtonImage();
+  void onClickSelectBall();
+  void onClickBallSelectArrow(int val);
+  void switchBallSelectSet(int val);
+  void onRandomBallToggle(bool val);
+  void onClickBallSelectOk();
+  void showBallSelection();
+  void hideBallSelection();
+  void ballSelectionInit();    // once, at the controller's first frame
+  void ballSelectionUpdate();  // every frame while "BallSelect" is the current screen
+  void drawBallSpinRates();
+  // The coin wallet's rewarded advert (reward 7) and its grant.
+  void rewardcoin(int no);
+  void GetReward();
+  // Asks the ad manager for a rewarded advert with reward number `rewardNo` (its `Reward`). It is
+  // found by class name among the scripts of the running and the persistent scene; without one the
+  // request is logged and nothing happens.
+  static void requestRewardedAd(const Component& from, int rewardNo);
 
   // [SECTION] Screens
   std::array<std::string, 13> screensNameStringsArray = {"MainMenu", "ModeSelect", "EnterName", "About", "BallSelect",
                                                           "Stats", "InGame", "Pause", "GameOver", "MessageBox",
                                                           "Help", "Settings", "HighScores"};
+  std::unordered_map<std::string, int> screensNameArray;  // name -> index, built by setupMenuSystem
   std::array<GameObject*, 13> screensObjArray{};
   std::string prevScreen;
   std::string screenToGoAfterMenuAnim = "null";
   std::string whatToDoAfterMenuAnim;
+  float btnAnimTarget = 0.0f;  // 1 while the buttons animate out, 0 while they animate in
+  float btnAnimVel = 0.0f;
+  float btnAnimCompleteCheckVal = 0.0f;  // how close the value must get for the phase to end
+  float gameNameTargetPos = 0.0f;
+  float gameNameVel = 0.0f;
 
   // [SECTION] Engine callbacks
   void onCreated() override;
@@ -331,19 +376,63 @@ class mainScript : public Behaviour, public match::MatchScores {
   void setMenuMusicVol(float val);
   void setSpinToggleOption(bool val);
   static std::string averageScoreText(int total, int games);
+  // Stored values read safely: a value of another type (or, for an index, outside [0, indexCount))
+  // gives one log line and `fallback`.
+  int storedInt(std::string_view key, int fallback) const;
+  int storedIndex(std::string_view key, int fallback, int indexCount) const;
+  static constexpr int ballTextureCount = 16;  // two sets of eight balls
   // `text` without white space (ASCII or Unicode) at either end; everything else kept byte for byte.
   static std::string trimName(std::string_view text);
 
-  // [SECTION] Start-up and screens (main_script_startup.cpp)
+  // [SECTION] Start-up (main_script_startup.cpp)
   void findSceneObjectsAndComponents();
   void findUIObjectsAndComponents();
   void gameCenterInit();
+
+  // [SECTION] Screen navigation (main_script_navigation.cpp)
+  // A screen change animates the current screen's buttons out (btnAnimValue toward 1), runs the
+  // pending action as a deferred call, swaps the screens and animates the new buttons in.
+  static constexpr float menuAnimSmoothSeconds = 0.15f;
+  static constexpr float menuAnimOutTolerance = 0.05f;
+  static constexpr float menuAnimInTolerance = 0.003f;
+  static constexpr double menuStillAfterLoadSeconds = 0.5;  // nothing animates this soon after the scene loads
   void setupMenuSystem();
-  void switchScreen(const std::string& screenName);
+  void switchScreen(const std::string& targetScreen);
+  void switchToPrevScreen();
+  // `action` names a no-argument controller method, run when the out-animation ends.
+  void doThisAfterAnim(const std::string& action);
   void updateMenuSystem();
   void backButtonFunctions();
+  void pauseGameFunction();
+  void resumeGameFunction();
+  void quitToMainMenu();
+  void onClickHelp();
+  void gameNameIn();
+  void gameNameOut();
+  void goToVossikGamesSite();
+  void goToFacebook();
+  void goToTwitter();
+  void goToYouTube();
+  void PrivacyPolicybtn();
+
+  // [SECTION] Message boxes (main_script_message_box.cpp)
+  // The box's state lives in the statics of the shell's messageBoxScript, reached by name; callbacks
+  // are controller method names run as deferred calls, empty for none.
+  void messageBoxOk(const std::string& msg, const std::string& callback1);
+  void messageBoxCancelYes(const std::string& msg, const std::string& callback1, const std::string& callback2,
+                           const std::array<std::string, 2>& btnsText);
+  void messageBoxOnYes();
+  void messageBoxOnCancel();
+  void askCloseGame();
+  void askResetStats();
+  void askRestartGame();
+  void askQuitGame();
+  void callbackCloseGame();
+  void callbackQuit();
+  // A new match of the same mode, players and names, from its first frame.
+  void callbackRestart();
+  // An OK message with no callback.
   void showMessage(const std::string& text);
-  void setBallForPlayer(int index);
 };
 
 // Registers the match scripts (mainScript, fallTrigger, termScript) in the binding table.

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/g_ad_manager.hpp"
 #include "match/main_script.hpp"
 #include "match/rules/high_score_table.hpp"
 #include "match/rules/standings_text.hpp"
@@ -285,8 +286,7 @@ void mainScript::onClickGameOverStats() {
 }
 
 void mainScript::ShowInterstitialInvoke() {
-  // The ad manager takes this over when adverts arrive; until then the request only goes to the log.
-  log::info("ShowInterstitialInvoke: no ad manager in this build; no interstitial shown");
+  if (GAdManager::inst) GAdManager::inst->ShowInterstitialAd();
 }
 
 void mainScript::addCoins(int amount) {

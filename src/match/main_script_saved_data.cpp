@@ -2,6 +2,8 @@
 // names it saves, the statistics and the high-score table text.
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -9,6 +11,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/prefs/preference_store.hpp"
+#include "platform/ui/utf8.hpp"
 
 namespace pinrova {
 
@@ -17,8 +20,56 @@ namespace {
 constexpr int kPlayerSlots = 4;
 constexpr int kHighScoreSlots = 5;
 constexpr int kBallsPerSet = 8;  // players 2-4 who never chose a ball get one of the first set
+constexpr int kBallSets = 2;
+static_assert(kBallsPerSet * kBallSets == mainScript::ballTextureCount);
 
 int storedBool(bool value) { return value ? 1 : 0; }
+
+// [SECTION] Safe readings. A stored value of another type than the key's, or one the game cannot
+// use, is logged once and read as the key's default, so a damaged store never breaks a screen.
+
+void reportOtherType(std::string_view key, std::string_view type) {
+  log::error("preference \"{}\" does not hold {}; its default is used", key, type);
+}
+
+// A key holding another type reads as the default whatever default is asked for: two different
+// defaults tell it apart from a stored value.
+int readInt(const PreferenceStore& prefs, std::string_view key, int fallback) {
+  const int value = prefs.getInt(key, fallback);
+  if (prefs.hasKey(key) && prefs.getInt(key, 0) != prefs.getInt(key, 1)) reportOtherType(key, "an integer");
+  return value;
+}
+
+float readFloat(const PreferenceStore& prefs, std::string_view key, float fallback) {
+  const float value = prefs.getFloat(key, fallback);
+  if (prefs.hasKey(key) && prefs.getFloat(key, 0.0f) != prefs.getFloat(key, 1.0f)) reportOtherType(key, "a number");
+  return value;
+}
+
+// Names are typed into 16-character fields; anything far longer was not typed there.
+constexpr std::size_t kMaxStoredNameChars = 64;
+
+std::string readName(const PreferenceStore& prefs, std::string_view key, std::string_view fallback) {
+  if (prefs.hasKey(key) && prefs.getString(key, "") != prefs.getString(key, "-")) {
+    reportOtherType(key, "a text");
+    return std::string(fallback);
+  }
+  std::string name = prefs.getString(key, fallback);
+  if (utf8Length(name) > kMaxStoredNameChars) {
+    log::error("preference \"{}\" holds a name of {} bytes; its first {} characters are used", key, name.size(),
+               kMaxStoredNameChars);
+    name = std::string(utf8Prefix(name, kMaxStoredNameChars));
+  }
+  return name;
+}
+
+// An index the game cannot show (outside [0, count)) reads as `fallback`.
+int readIndex(const PreferenceStore& prefs, std::string_view key, int fallback, int count) {
+  const int value = readInt(prefs, key, fallback);
+  if (value >= 0 && value < count) return value;
+  log::error("preference \"{}\" holds {}, outside 0-{}; {} is used", key, value, count - 1, fallback);
+  return fallback;
+}
 
 // Length in bytes of the white-space code point starting at text[i], or 0 when there is none.
 // White space is Unicode's White_Space property; invalid UTF-8 is never white space.
@@ -46,6 +97,12 @@ std::size_t codePointStart(std::string_view text, std::size_t end) {
 
 }  // namespace
 
+int mainScript::storedInt(std::string_view key, int fallback) const { return readInt(*services().prefs, key, fallback); }
+
+int mainScript::storedIndex(std::string_view key, int fallback, int indexCount) const {
+  return readIndex(*services().prefs, key, fallback, indexCount);
+}
+
 std::string mainScript::trimName(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
@@ -71,40 +128,47 @@ void mainScript::loadSavedData() {
   PreferenceStore& prefs = *services().prefs;
   Random& random = *services().random;
 
-  startupCounter = prefs.getInt("startupCounter", 0) + 1;
+  // A count already at the top stays there rather than wrapping round.
+  const int started = std::max(readInt(prefs, "startupCounter", 0), 0);
+  startupCounter = started < std::numeric_limits<int>::max() ? started + 1 : started;
   prefs.setInt("startupCounter", startupCounter);
 
   for (int i = 0; i < kPlayerSlots; ++i) {
-    playerNames[i] = prefs.getString(fmt::format("playerName{}", i), fmt::format("Player {}", i + 1));
+    playerNames[i] = readName(prefs, fmt::format("playerName{}", i), fmt::format("Player {}", i + 1));
   }
 
-  soundEnabled = prefs.getInt("soundEnabled", 1) == 1;
-  soundCheersEnabled = prefs.getInt("soundCheersEnabled", 1) == 1;
-  musicVol = prefs.getFloat("musicVol", 0.55f);
-  spinAfterThrow = prefs.getInt("spinAfterThrow", 1) == 1;
+  soundEnabled = readInt(prefs, "soundEnabled", 1) == 1;
+  soundCheersEnabled = readInt(prefs, "soundCheersEnabled", 1) == 1;
+  musicVol = readFloat(prefs, "musicVol", 0.55f);
+  if (!(musicVol >= 0.0f && musicVol <= 1.0f)) {
+    const float clamped = std::isfinite(musicVol) ? std::clamp(musicVol, 0.0f, 1.0f) : 0.55f;
+    log::error("preference \"musicVol\" holds {}, outside 0-1; {} is used", musicVol, clamped);
+    musicVol = clamped;
+  }
+  spinAfterThrow = readInt(prefs, "spinAfterThrow", 1) == 1;
 
-  totalSparesVal = prefs.getInt("totalSparesVal", 0);
-  totalStrikesVal = prefs.getInt("totalStrikesVal", 0);
-  totalThrowsVal = prefs.getInt("totalThrowsVal", 0);
-  totalGamesPlayed = prefs.getInt("totalGamesPlayed", 0);
-  totalScore = prefs.getInt("totalScore", 0);
-  bestScore = prefs.getInt("bestScore", 0);
+  totalSparesVal = readInt(prefs, "totalSparesVal", 0);
+  totalStrikesVal = readInt(prefs, "totalStrikesVal", 0);
+  totalThrowsVal = readInt(prefs, "totalThrowsVal", 0);
+  totalGamesPlayed = readInt(prefs, "totalGamesPlayed", 0);
+  totalScore = readInt(prefs, "totalScore", 0);
+  bestScore = readInt(prefs, "bestScore", 0);
   averageScore = averageScoreText(totalScore, totalGamesPlayed);
 
   // Players 2-4 who never chose a ball get a fresh random one at every start.
-  curSelectedBall[0] = prefs.getInt("curSelectedBall0", 0);
+  curSelectedBall[0] = readIndex(prefs, "curSelectedBall0", 0, ballTextureCount);
   for (int i = 1; i < kPlayerSlots; ++i) {
     const int fallback = random.range(0, kBallsPerSet);
-    curSelectedBall[i] = prefs.getInt(fmt::format("curSelectedBall{}", i), fallback);
+    curSelectedBall[i] = readIndex(prefs, fmt::format("curSelectedBall{}", i), fallback, ballTextureCount);
   }
   for (int i = 0; i < kPlayerSlots; ++i) {
-    ballSelectionGroup[i] = prefs.getInt(fmt::format("ballSelectionGroup{}", i), 0);
-    randomBallEnabled[i] = prefs.getInt(fmt::format("randomBallEnabled{}", i), 1);
+    ballSelectionGroup[i] = readIndex(prefs, fmt::format("ballSelectionGroup{}", i), 0, kBallSets);
+    randomBallEnabled[i] = readInt(prefs, fmt::format("randomBallEnabled{}", i), 1);
   }
 
   for (int i = 0; i < kHighScoreSlots; ++i) {
-    highscoresNamesArray[i] = prefs.getString(fmt::format("highscoresName{}", i), "Player");
-    highscoresArray[i] = prefs.getInt(fmt::format("highscoresVal{}", i), 0);
+    highscoresNamesArray[i] = readName(prefs, fmt::format("highscoresName{}", i), "Player");
+    highscoresArray[i] = readInt(prefs, fmt::format("highscoresVal{}", i), 0);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "ads/g_ad_manager.hpp"
 #include "match/main_script.hpp"
 #include "match/rules/term_choice.hpp"
 #include "match/term_script.hpp"
@@ -132,9 +133,14 @@ void mainScript::gutterballSoundInvoke() {
   }
 }
 
-// The ad manager's frequency rule decides; until one is in the scene no interstitial is offered,
-// so the counter simply keeps counting.
-bool mainScript::offerInterstitialAd() { return false; }
+// The ad manager's frequency rule: at exactly its ShowNo-th throw, if an interstitial can show.
+// Past that throw without one the counter runs on and the rule stays silent until it is reset.
+bool mainScript::offerInterstitialAd() {
+  GAdManager* ads = GAdManager::inst;
+  if (!ads || count != ads->ShowNo || !ads->_interstitialAd || !ads->_interstitialAd->canShowAd()) return false;
+  ads->ShowInterstitialAd();
+  return true;
+}
 
 void mainScript::resetBall() {
   // 1. Advert pacing.
@@ -230,6 +236,7 @@ void mainScript::resetPins() {
     if (RigidBody* body = pinsRigidbodyArray[i]) {
       body->setVelocity(glm::vec3(0.0f));
       body->setAngularVelocity(glm::vec3(0.0f));
+      body->sleep();  // a stood pin costs nothing until the ball or another pin comes near
     }
     setShown(uiPinsDisplayObjArray[i], true);
   }

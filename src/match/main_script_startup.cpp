@@ -1,5 +1,5 @@
 // Start-up: the controller's creation and first-frame steps, and the lookup of every scene object
-// it works with. Also the plain screen switching the match needs until the animated menus come.
+// it works with.
 
 #include <algorithm>
 #include <string>
@@ -10,6 +10,7 @@
 #include "match/main_script.hpp"
 #include "platform/core/log.hpp"
 #include "platform/prefs/preference_store.hpp"
+#include "platform/scene/class_registry.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/services/app_services.hpp"
@@ -102,8 +103,7 @@ void mainScript::onFirstFrame() {
   if (!inst) inst = this;
 
   // 2. The coin wallet.
-  PreferenceStore& prefs = *services().prefs;
-  score = prefs.getInt("score", 1000);
+  score = storedInt("score", 1000);
   if (scoretxt) scoretxt->setText(std::to_string(score));
   if (playerscore) playerscore->setText(std::to_string(score));
 
@@ -112,7 +112,7 @@ void mainScript::onFirstFrame() {
   const ScreenSize screen = screenOf(services());
   screenWidth = screen.width;
   screenMul = static_cast<float>(screenWidth) / kScreenRefWidth;
-  selectedIndex = prefs.getInt("SelectedTextureIndex", 0);
+  selectedIndex = storedIndex("SelectedTextureIndex", 0, ballTextureCount);
 
   // 6-9.
   gameCenterInit();
@@ -148,6 +148,9 @@ void mainScript::onFirstFrame() {
   // 15-16.
   setupMenuSystem();
   adDisplacement = 100;
+
+  // The ball carousel is set up once per run of the game scene; it also puts the stored skin on the ball.
+  ballSelectionInit();
 }
 
 void mainScript::findSceneObjectsAndComponents() {
@@ -243,10 +246,18 @@ void mainScript::findUIObjectsAndComponents() {
   spinToggleComponent2 = findPart<Toggle>(s, "Canvas/Settings/SpinToggle2", "Toggle");
   setSpinToggleOption(spinAfterThrow);
 
-  // The rate prompt starts closed; its own script comes with the menus.
-  rateGameMsgObj = findObject(s, "Canvas/RateGameMsg");
-  if (rateGameMsgObj) {
-    if (Transform* background = rateGameMsgObj->transform().find("BG")) background->gameObject().setActive(false);
+  // The rate prompt starts closed. Its script is the shell's, so it is reached by name; a scene
+  // without it still gets its prompt hidden.
+  if (GameObject* rateGameMsg = findObject(s, "Canvas/RateGameMsg")) {
+    for (Behaviour* script : rateGameMsg->getComponents<Behaviour>()) {
+      if (script->className() == "rateGameMsgScript") rateGameMsgScriptComp = script;
+    }
+    if (rateGameMsgScriptComp) {
+      ClassRegistry::instance().callMethod(*rateGameMsgScriptComp, "disableMessage", std::monostate{});
+    } else if (Transform* background = rateGameMsg->transform().find("BG")) {
+      log::info("mainScript: 'Canvas/RateGameMsg' has no rateGameMsgScript; its BG is hidden directly");
+      background->gameObject().setActive(false);
+    }
   }
 }
 
@@ -255,58 +266,7 @@ void mainScript::gameCenterInit() {
   setShown(findObject(scene(), "Canvas/HighScores/GameCenterBtn"), false);
 }
 
-// [SECTION] Screens, plain: a switch is instant. The animated transitions replace these.
-
-void mainScript::setupMenuSystem() {
-  curScreen = prevScreen = screensNameStringsArray[0];
-  for (std::size_t i = 0; i < screensNameStringsArray.size(); ++i) {
-    screensObjArray[i] = findObject(scene(), "Canvas/" + screensNameStringsArray[i]);
-    if (i >= 1) setShown(screensObjArray[i], false);
-  }
-  // The cross-promotion panel waits, hidden, until the promotion has a picture to show.
-  setShown(scene().findIncludingInactive("Canvas/MoreGames"), false);
-}
-
-void mainScript::switchScreen(const std::string& screenName) {
-  const auto& names = screensNameStringsArray;
-  const auto target = std::find(names.begin(), names.end(), screenName);
-  if (target == names.end()) {
-    log::error("switchScreen: no screen '{}'", log::printable(screenName));
-    return;
-  }
-  const auto current = std::find(names.begin(), names.end(), curScreen);
-  if (current != names.end()) setShown(screensObjArray[static_cast<std::size_t>(current - names.begin())], false);
-  prevScreen = curScreen;
-  curScreen = screenName;
-  setShown(screensObjArray[static_cast<std::size_t>(target - names.begin())], true);
-}
-
-// The real-time step the menu animations run on, also while the game is paused.
-void mainScript::updateMenuSystem() {
-  const float now = static_cast<float>(services().time->realTimeSinceStartup());
-  deltaTimeCustom = now - dtTimeAtLastFrame;
-  dtTimeAtLastFrame = dtTimeAtCurrentFrame = now;
-}
-
-void mainScript::backButtonFunctions() {
-  if (curScreen == "Help") {
-    showHelpScreen = false;
-    switchScreen("InGame");
-  } else if (curScreen == "InGame") {
-    log::info("back on InGame: pausing comes with the menus");
-  }
-}
-
-void mainScript::showMessage(const std::string& text) {
-  log::info("message: {}", log::printable(text));
-  Scene& s = scene();
-  if (GameObject* message = s.findIncludingInactive("Canvas/MessageBox/BG/Text")) {
-    if (Text* label = message->getComponent<Text>()) label->setText(text);
-  }
-  setShown(s.findIncludingInactive("Canvas/MessageBox"), true);
-}
-
-// Ball skins come with the shop; until then every ball wears the scene's own look.
-void mainScript::setBallForPlayer(int /*index*/) {}
+// The screens, their transitions and the message box are in main_script_navigation.cpp and
+// main_script_message_box.cpp.
 
 }  // namespace pinrova

@@ -42,11 +42,27 @@ void addTextures(std::vector<Asset>& out) {
   for (int i = 0; i < 16; ++i) {
     out.push_back(texture("BallTextures/" + std::to_string(i), false, [i] { return makeBallTexture(i); }));
   }
+  for (int i = 0; i < 16; ++i) {
+    out.push_back(texture("Shop/ball" + std::to_string(i), true, [i] { return makeBallIcon(i); }));
+  }
+  for (const std::string& name : shopPictureNames()) {
+    out.push_back(texture(name, true, [name] { return makeShopPicture(name); }));
+  }
   out.push_back(texture("UI/button", true, makeButton));
   out.push_back(texture("UI/panel", true, makePanel));
   for (const char* icon : {"pause", "back", "settings", "sound", "music", "coin", "arrow", "hand", "medal",
                            "loadingRound", "pinFront"}) {
     out.push_back(texture(std::string("UI/") + icon, true, [icon] { return makeIcon(icon); }));
+  }
+  for (const char* icon : kMenuIcons) {
+    out.push_back(texture(std::string("UI/") + icon, true, [icon] { return makeIcon(icon); }));
+  }
+  for (const char* control : kControls) {
+    out.push_back(texture(std::string("UI/") + control, true, [control] { return makeControl(control); }));
+  }
+  for (int step = 0; step < 3; ++step) {
+    static const char* names[] = {"UI/helpAim", "UI/helpThrow", "UI/helpSpin"};
+    out.push_back(texture(names[step], true, [step] { return makeHelpStep(step); }));
   }
   out.push_back(texture("UI/logo", true, makeLogo));
   out.push_back(texture("UI/menuBg", false, makeMenuBackground));

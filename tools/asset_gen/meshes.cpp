@@ -1,5 +1,6 @@
 #include "meshes.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -89,7 +90,7 @@ void MeshBuilder::append(const MeshData& other, vec3 offset) {
 }
 
 // [SECTION] Pin
-MeshData makePinMesh(int stations, int segments) {
+MeshData makePinMesh(int stations, int segments, bool withBase) {
   // A surface of revolution about +y with its base centre at the origin. u runs round the pin
   // (0.5 faces -z), v from the top (0) to the base (1), matching Pins/pin.
   MeshBuilder b;
@@ -120,6 +121,7 @@ MeshData makePinMesh(int stations, int segments) {
     const std::uint32_t apex = b.vertex(vec3(0, kPinHeightInches * kInch, 0), vec3(0, 1, 0), vec2((float(j) + 0.5f) / float(segments), 0));
     b.triangle(at(rings - 1, j), at(rings - 1, j + 1), apex);
   }
+  if (!withBase) return b.take();
   // The flat base.
   const float baseR = pinRadiusInches(0) * kInch;
   const std::uint32_t centre = b.vertex(vec3(0), vec3(0, -1, 0), vec2(0.5f, 1.0f));
@@ -133,11 +135,39 @@ MeshData makePinMesh(int stations, int segments) {
 }
 
 // [SECTION] Ball
+namespace {
+
+// Grid lines from `from` to `to`: `fine` apart inside `spans` (each x..y), at most `coarse` apart
+// elsewhere. The ends of every span are lines, so the fine parts line up with what they cover.
+std::vector<float> gridLines(float from, float to, float coarse, float fine, std::vector<vec2> spans) {
+  std::sort(spans.begin(), spans.end(), [](vec2 a, vec2 b) { return a.x < b.x; });
+  std::vector<vec2> merged;
+  for (vec2 s : spans) {
+    s = glm::clamp(s, vec2(from), vec2(to));
+    if (!merged.empty() && s.x <= merged.back().y) merged.back().y = std::max(merged.back().y, s.y);
+    else merged.push_back(s);
+  }
+  std::vector<float> lines = {from};
+  auto fill = [&](float end, float step) {
+    const float start = lines.back();
+    const int n = std::max(1, int(std::ceil((end - start) / step - 0.01f)));
+    for (int k = 1; k <= n; ++k) lines.push_back(start + (end - start) * float(k) / float(n));
+  };
+  for (vec2 s : merged) {
+    if (s.x > lines.back() + 1e-4f) fill(s.x, coarse);
+    if (s.y > lines.back() + 1e-4f) fill(s.y, fine);
+  }
+  if (to > lines.back() + 1e-4f) fill(to, coarse);
+  return lines;
+}
+
+}  // namespace
+
 MeshData makeBallMesh() {
   // A UV sphere matching the equirectangular ball textures, with a thumb hole and two finger
   // holes round a grip facing the bowler and up. Inside the holes the uv points at the textures'
-  // dark bottom rows.
-  const int segs = 160, rings = 80;
+  // dark bottom rows. The grid is fine only across the holes, so their rims come out round; the
+  // rest of the ball needs few lines, as its normals are exact and it is lit per pixel.
   const float R = kBallRadius;
   struct Hole {
     vec3 axis;
@@ -152,8 +182,20 @@ MeshData makeBallMesh() {
   const Hole holes[3] = {{around(-0.45f, 0.0f), std::asin(0.55f * kInch / R), 0.38f},
                          {around(0.33f, 0.13f), std::asin(0.45f * kInch / R), 0.34f},
                          {around(0.33f, -0.13f), std::asin(0.45f * kInch / R), 0.34f}};
-  const float cell = kPi / float(rings);  // angular size of a grid cell
+  const float cell = 3.0f * kPi / 180;  // the fine grid's angular step
+  const float coarse = 10.0f * kPi / 180;
   const float snapBand = 0.75f * cell;
+
+  std::vector<vec2> thetaSpans, phiSpans;
+  for (const Hole& h : holes) {
+    const float theta = std::acos(h.axis.y), phi = std::atan2(h.axis.x, -h.axis.z);
+    const float reach = h.angle + cell;  // the rim and its snapping band on fine cells
+    thetaSpans.push_back({theta - reach, theta + reach});
+    phiSpans.push_back({phi - reach / std::sin(theta), phi + reach / std::sin(theta)});
+  }
+  const std::vector<float> thetas = gridLines(0, kPi, coarse, cell, thetaSpans);
+  const std::vector<float> phis = gridLines(-kPi, kPi, coarse, cell, phiSpans);
+  const int rings = int(thetas.size()) - 1, segs = int(phis.size()) - 1;
 
   enum Kind { Surface, Rim, Inside };
   struct GridPoint {
@@ -165,8 +207,8 @@ MeshData makeBallMesh() {
   std::vector<GridPoint> grid;
   for (int i = 0; i <= rings; ++i) {
     for (int j = 0; j <= segs; ++j) {
-      const float u = float(j) / float(segs), v = float(i) / float(rings);
-      const float phi = (u - 0.5f) * 2 * kPi, theta = v * kPi;
+      const float theta = thetas[std::size_t(i)], phi = phis[std::size_t(j)];
+      const float u = phi / (2 * kPi) + 0.5f, v = theta / kPi;
       GridPoint g{vec3(std::sin(theta) * std::sin(phi), std::cos(theta), -std::sin(theta) * std::cos(phi)), vec2(u, v), Surface, -1};
       for (int k = 0; k < 3; ++k) {
         const float beta = std::acos(std::clamp(glm::dot(g.dir, holes[k].axis), -1.0f, 1.0f));
@@ -275,19 +317,21 @@ struct LaneUv {
   std::function<vec2(float, float)> lane, gutter, capping, approachSide;
 };
 
-void addLaneSurface(MeshBuilder& b, float cx, float endZ, const LaneUv& uv) {
+// Flat parts are single quads: their uv are linear in position and every surface is lit per
+// pixel, so cutting them finer would only cost vertices. `gutterSteps` rounds the half-pipes.
+void addLaneSurface(MeshBuilder& b, float cx, float endZ, const LaneUv& uv, int gutterSteps) {
   const float length = kPitEdgeZ - kApproachStartZ;
-  b.rectangle(vec3(cx - kLaneHalfWidth, 0, kApproachStartZ), vec3(0, 0, length), vec3(2 * kLaneHalfWidth, 0, 0), 48, 1,
+  b.rectangle(vec3(cx - kLaneHalfWidth, 0, kApproachStartZ), vec3(0, 0, length), vec3(2 * kLaneHalfWidth, 0, 0), 1, 1,
               [&](float s, float t) { return uv.lane(t, kApproachStartZ + s * length); });
   for (float side : {-1.0f, 1.0f}) {
     // Beside the approach, level with it.
     const float x0 = cx + side * kLaneHalfWidth;
     const float approach = kFoulLineZ - kApproachStartZ;
-    b.rectangleFacing(vec3(x0, 0, kApproachStartZ), vec3(0, 0, approach), vec3(side * kGutterWidth, 0, 0), vec3(0, 1, 0), 4, 1,
+    b.rectangleFacing(vec3(x0, 0, kApproachStartZ), vec3(0, 0, approach), vec3(side * kGutterWidth, 0, 0), vec3(0, 1, 0), 1, 1,
                       [&](float s, float t) { return uv.approachSide(t, kApproachStartZ + s * approach); });
     // The gutter from the foul line to the pit.
     const GutterArc arc{side, cx + side * (kLaneHalfWidth + kGutterWidth / 2)};
-    const int across = 12, along = 32;
+    const int across = gutterSteps, along = 1;
     std::vector<std::uint32_t> ids;
     for (int j = 0; j <= along; ++j) {
       const float z = kFoulLineZ + (kPitEdgeZ - kFoulLineZ) * float(j) / float(along);
@@ -314,20 +358,20 @@ void addLaneSurface(MeshBuilder& b, float cx, float endZ, const LaneUv& uv) {
     // The divider's top and sides, up to the kickback.
     const float cap = 0.15f, capLength = kKickbackStartZ - kApproachStartZ;
     const float inner = cx + side * kDividerInnerX, outer = cx + side * kDividerOuterX;
-    b.rectangleFacing(vec3(inner, cap, kApproachStartZ), vec3(0, 0, capLength), vec3(outer - inner, 0, 0), vec3(0, 1, 0), 24, 1,
+    b.rectangleFacing(vec3(inner, cap, kApproachStartZ), vec3(0, 0, capLength), vec3(outer - inner, 0, 0), vec3(0, 1, 0), 1, 1,
                       [&](float s, float t) { return uv.capping(t, kApproachStartZ + s * capLength); });
     for (float x : {inner, outer}) {
       b.rectangleFacing(vec3(x, 0, kApproachStartZ), vec3(0, 0, capLength), vec3(0, cap, 0),
-                        vec3(x == inner ? -side : side, 0, 0), 8, 1,
+                        vec3(x == inner ? -side : side, 0, 0), 1, 1,
                         [&](float s, float) { return uv.capping(0.05f, kApproachStartZ + s * capLength); });
     }
     // The kickback: a tall board beside the pin deck, from its front face to the end.
     const float kickLength = endZ - kKickbackStartZ;
     b.rectangleFacing(vec3(inner, kPitFloorY, kKickbackStartZ), vec3(0, 0, kickLength), vec3(0, kKickbackTopY - kPitFloorY, 0),
-                      vec3(-side, 0, 0), 4, 2,
+                      vec3(-side, 0, 0), 1, 1,
                       [&](float s, float t) { return uv.capping(t, kKickbackStartZ + s * (kPitEdgeZ - kKickbackStartZ)); });
     b.rectangleFacing(vec3(inner, cap, kKickbackStartZ), vec3(outer - inner, 0, 0), vec3(0, kKickbackTopY - cap, 0), vec3(0, 0, -1),
-                      1, 2, [&](float s, float) { return uv.capping(s, kKickbackStartZ + 0.5f); });
+                      1, 1, [&](float s, float) { return uv.capping(s, kKickbackStartZ + 0.5f); });
     b.rectangleFacing(vec3(inner, kKickbackTopY, kKickbackStartZ), vec3(0, 0, kDeckStartZ - kKickbackStartZ),
                       vec3(outer - inner, 0, 0), vec3(0, 1, 0), 1, 1,
                       [&](float s, float t) { return uv.capping(t, kKickbackStartZ + s); });
@@ -346,7 +390,8 @@ MeshData makeLaneMesh() {
   uv.gutter = [&](float t, float z) { return woodUv(float(kGutterCol0) + t * float(kGutterCol1 - kGutterCol0), woodRowOfZ(z)); };
   uv.approachSide = uv.gutter;
   uv.capping = [&](float s, float z) { return woodUv(float(kCappingCol0) + s * float(kCappingCol1 - kCappingCol0), woodRowOfZ(z)); };
-  addLaneSurface(b, 0, kPitBackZ, uv);
+  constexpr int kGutterSteps = 12;
+  addLaneSurface(b, 0, kPitBackZ, uv, kGutterSteps);
 
   auto picture = [](int row0, int row1) {
     return [row0, row1](float s, float t) {
@@ -357,13 +402,13 @@ MeshData makeLaneMesh() {
   // The deck's back edge, the pit floor and the curtain behind it.
   b.rectangle(vec3(-w, kPitFloorY, kPitEdgeZ), vec3(2 * w, 0, 0), vec3(0, -kPitFloorY, 0), 1, 1, picture(kPitRow0, kPitRow1));
   b.rectangle(vec3(-w, kPitFloorY, kPitEdgeZ), vec3(0, 0, kPitBackZ - kPitEdgeZ), vec3(2 * w, 0, 0), 1, 1, picture(kPitRow0, kPitRow1));
-  b.rectangle(vec3(w, kPitFloorY, kPitBackZ), vec3(-2 * w, 0, 0), vec3(0, kMaskingBottomY - kPitFloorY, 0), 4, 1,
+  b.rectangle(vec3(w, kPitFloorY, kPitBackZ), vec3(-2 * w, 0, 0), vec3(0, kMaskingBottomY - kPitFloorY, 0), 1, 1,
               picture(kPitRow0, kPitRow1));
   // The gutters' back ends, dropping to the pit floor.
   for (float side : {-1.0f, 1.0f}) {
     const GutterArc arc{side, side * (kLaneHalfWidth + kGutterWidth / 2)};
-    for (int i = 0; i < 12; ++i) {
-      const vec3 a = arc.point(float(i) / 12, kPitEdgeZ), c = arc.point(float(i + 1) / 12, kPitEdgeZ);
+    for (int i = 0; i < kGutterSteps; ++i) {
+      const vec3 a = arc.point(float(i) / kGutterSteps, kPitEdgeZ), c = arc.point(float(i + 1) / kGutterSteps, kPitEdgeZ);
       const vec2 dark = picture(kPitRow0, kPitRow1)(0.5f, 0.5f);
       const std::uint32_t v0 = b.vertex(a, vec3(0, 0, 1), dark), v1 = b.vertex(c, vec3(0, 0, 1), dark);
       const std::uint32_t v2 = b.vertex(vec3(c.x, kPitFloorY, kPitEdgeZ), vec3(0, 0, 1), dark);
@@ -374,10 +419,10 @@ MeshData makeLaneMesh() {
   }
   // The masking unit: its front (the picture, stored transposed) and the hood's underside.
   const float mw = kDividerOuterX, mh = kMaskingTopY - kMaskingBottomY;
-  b.rectangle(vec3(-mw, kMaskingBottomY, kMaskingZ), vec3(0, mh, 0), vec3(2 * mw, 0, 0), 1, 8, [&](float s, float t) {
+  b.rectangle(vec3(-mw, kMaskingBottomY, kMaskingZ), vec3(0, mh, 0), vec3(2 * mw, 0, 0), 1, 1, [&](float s, float t) {
     return woodUv(float(kPictureCol1) - s * float(kPictureCol1 - kPictureCol0), float(kMaskingRow0) + t * float(kMaskingRow1 - kMaskingRow0));
   });
-  b.rectangle(vec3(-mw, kMaskingBottomY, kMaskingZ), vec3(2 * mw, 0, 0), vec3(0, 0, kPitBackZ - kMaskingZ), 1, 2,
+  b.rectangle(vec3(-mw, kMaskingBottomY, kMaskingZ), vec3(2 * mw, 0, 0), vec3(0, 0, kPitBackZ - kMaskingZ), 1, 1,
               picture(kHoodRow0, kHoodRow1));
   return b.take();
 }
@@ -397,11 +442,13 @@ MeshData makeRoomMesh() {
   uv.gutter = [&](float t, float z) { return inRegion(kRoomGutter, t, rowT(z)); };
   uv.approachSide = uv.gutter;
   uv.capping = [&](float s, float z) { return inRegion(kRoomCapping, s, rowT(z)); };
-  const MeshData pin = makePinMesh(20, 12);
+  // The farther a lane, the smaller its pins on screen and the plainer they are made.
+  const MeshData pins[3] = {makePinMesh(10, 12, false), makePinMesh(8, 8, false), makePinMesh(6, 6, false)};
   for (int k = -3; k <= 3; ++k) {
     if (k == 0) continue;
     const float cx = float(k) * kLanePitch;
-    addLaneSurface(b, cx, kRoomEndZ, uv);
+    addLaneSurface(b, cx, kRoomEndZ, uv, 6);
+    const MeshData& pin = pins[std::abs(k) - 1];
     for (int p = 0; p < 10; ++p) {
       float x, z;
       pinSpot(p, x, z);
@@ -417,7 +464,7 @@ MeshData makeRoomMesh() {
     b.rectangle(vec3(cx - w, kPitFloorY, kPitEdgeZ), vec3(0, 0, kRoomEndZ - kPitEdgeZ), vec3(2 * w, 0, 0), 1, 1, pit);
     b.rectangle(vec3(cx + w, kPitFloorY, kRoomEndZ), vec3(-2 * w, 0, 0), vec3(0, kMaskingBottomY - kPitFloorY, 0), 1, 1, pit);
     b.rectangle(vec3(cx - w, kMaskingBottomY, kMaskingZ), vec3(2 * w, 0, 0), vec3(0, 0, kRoomEndZ - kMaskingZ), 1, 1, pit);
-    b.rectangle(vec3(cx - w, kMaskingBottomY, kMaskingZ), vec3(0, kMaskingTopY - kMaskingBottomY, 0), vec3(2 * w, 0, 0), 1, 4,
+    b.rectangle(vec3(cx - w, kMaskingBottomY, kMaskingZ), vec3(0, kMaskingTopY - kMaskingBottomY, 0), vec3(2 * w, 0, 0), 1, 1,
                 [&](float s, float t) { return inRegion(kRoomMasking, t, 1 - s); });
   }
   // Walls: u tiles along the wall, v from the ceiling (top of the tile) to the floor.

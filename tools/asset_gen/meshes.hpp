@@ -33,7 +33,9 @@ class MeshBuilder {
   MeshData mesh_;
 };
 
-MeshData makePinMesh(int stations = 72, int segments = 48);
+// A pin of `stations` rings along its outline and `segments` round it; `withBase` closes the
+// bottom (standing pins far away never show it).
+MeshData makePinMesh(int stations = 24, int segments = 24, bool withBase = true);
 MeshData makeBallMesh();
 MeshData makeLaneMesh();
 MeshData makeRoomMesh();

@@ -49,21 +49,41 @@ float pinRadiusInches(float inches) {
 }
 
 std::vector<float> pinProfileStations(int count) {
-  // Even steps in arc length, so the dome and the belly get their share.
-  const int fine = 4000;
-  std::vector<float> length(fine + 1, 0.0f);
-  for (int i = 1; i <= fine; ++i) {
-    const float h0 = kPinHeightInches * float(i - 1) / fine, h1 = kPinHeightInches * float(i) / fine;
-    length[i] = length[i - 1] + std::hypot(h1 - h0, pinRadiusInches(h1) - pinRadiusInches(h0));
+  // Greedy refinement of a fine trace of the outline: split the span whose chord strays furthest
+  // from the curve until `count` stations are placed. Few stations then still follow the belly,
+  // the neck and the dome, and the straight stretches get few.
+  const int fine = 3000;
+  std::vector<float> h(fine + 1), r(fine + 1);
+  for (int i = 0; i <= fine; ++i) {
+    h[std::size_t(i)] = kPinHeightInches * float(i) / fine;
+    r[std::size_t(i)] = pinRadiusInches(h[std::size_t(i)]);
+  }
+  // The largest distance of the trace between a and b from their chord, and where it is.
+  auto worst = [&](int a, int b, int& at) {
+    const float dx = h[std::size_t(b)] - h[std::size_t(a)], dy = r[std::size_t(b)] - r[std::size_t(a)];
+    const float len = std::max(std::hypot(dx, dy), 1e-6f);
+    float most = 0.0f;
+    at = -1;
+    for (int i = a + 1; i < b; ++i) {
+      const float d = std::fabs((h[std::size_t(i)] - h[std::size_t(a)]) * dy - (r[std::size_t(i)] - r[std::size_t(a)]) * dx) / len;
+      if (d > most) most = d, at = i;
+    }
+    return most;
+  };
+  std::vector<int> chosen = {0, fine};
+  while (int(chosen.size()) < count) {
+    float most = -1.0f;
+    int split = -1;
+    for (std::size_t k = 0; k + 1 < chosen.size(); ++k) {
+      int at = -1;
+      const float d = worst(chosen[k], chosen[k + 1], at);
+      if (at >= 0 && d > most) most = d, split = at;
+    }
+    if (split < 0) break;  // the trace is used up
+    chosen.insert(std::upper_bound(chosen.begin(), chosen.end(), split), split);
   }
   std::vector<float> heights;
-  for (int k = 0; k < count; ++k) {
-    const float target = length[fine] * float(k) / float(count - 1);
-    const int i = int(std::lower_bound(length.begin(), length.end(), target) - length.begin());
-    heights.push_back(kPinHeightInches * float(std::min(i, fine)) / fine);
-  }
-  heights.front() = 0.0f;
-  heights.back() = kPinHeightInches;
+  for (int i : chosen) heights.push_back(h[std::size_t(i)]);
   return heights;
 }
 

@@ -201,7 +201,59 @@ Rgba design(int index, vec3 d) {
   }
 }
 
+// Rotates `d` about the x axis by `angle` radians (the icons look at the ball a little from above).
+vec3 tiltedDown(vec3 d, float angle) {
+  const float c = std::cos(angle), s = std::sin(angle);
+  return {d.x, c * d.y - s * d.z, s * d.y + c * d.z};
+}
+
+// The three holes as seen on the icons: two finger holes side by side above the thumb hole.
+float holeDarkness(vec3 d) {
+  static const vec3 holes[] = {glm::normalize(vec3(-0.06f, 0.58f, -0.81f)), glm::normalize(vec3(0.26f, 0.56f, -0.79f)),
+                               glm::normalize(vec3(0.12f, 0.22f, -0.97f))};
+  static const float radii[] = {0.095f, 0.095f, 0.11f};
+  float dark = 0;
+  for (int i = 0; i < 3; ++i) dark = std::max(dark, 1.0f - smoothstep(radii[i] - 0.012f, radii[i], glm::length(d - holes[i])));
+  return dark;
+}
+
 }  // namespace
+
+Image makeBallIcon(int index) {
+  // A lit, glossy sphere wearing skin `index`, over a soft contact shadow; transparent around it.
+  const int size = kBallIconSize;
+  const float radius = float(size) * 0.43f;
+  const glm::vec2 centre(float(size) * 0.5f, float(size) * 0.47f);
+  const vec3 light = glm::normalize(vec3(-0.45f, 0.65f, 0.62f));  // view space: x right, y up, z to the eye
+  const vec3 halfway = glm::normalize(light + vec3(0, 0, 1));
+  Image img(size, size);
+  fillShape(img, [&](glm::vec2 p) { return sdf::ellipse(p, centre + glm::vec2(0, radius * 0.98f), glm::vec2(radius * 0.8f, radius * 0.13f)); },
+            [&](glm::vec2 p, float) {
+              const float r = glm::length((p - centre - glm::vec2(0, radius * 0.98f)) / glm::vec2(radius * 0.8f, radius * 0.13f));
+              return rgb(0, 0, 0, 0.35f * (1.0f - smoothstep(0.3f, 1.0f, r)));
+            });
+  fillShape(img, [&](glm::vec2 p) { return sdf::circle(p, centre, radius); }, [&](glm::vec2 p, float) {
+    glm::vec2 q = (p - centre) / radius;
+    const float len = glm::length(q);
+    if (len > 0.999f) q *= 0.999f / len;
+    const vec3 n(q.x, -q.y, std::sqrt(std::max(0.0f, 1.0f - glm::dot(q, q))));
+    // The eye looks along +z of the ball (u = 0.5 faces the bowler), from a little above.
+    const vec3 d = tiltedDown(vec3(n.x, n.y, -n.z), 0.35f);
+    Rgba c = design(index, glm::normalize(d));
+    c = mix(c, rgb(0.07f, 0.07f, 0.08f), holeDarkness(glm::normalize(d)));
+    const float diffuse = std::max(0.0f, glm::dot(n, light));
+    const float shine = std::pow(std::max(0.0f, glm::dot(n, halfway)), 70.0f);
+    const float sheen = std::pow(std::max(0.0f, glm::dot(n, halfway)), 9.0f);
+    const float rim = std::pow(1.0f - n.z, 3.0f);
+    Rgba lit = shade(c, 0.38f + 0.78f * diffuse);
+    lit = mix(lit, rgb(0.75f, 0.82f, 0.95f), 0.22f * rim);
+    const float glare = clamp01(0.95f * shine + 0.12f * sheen);
+    lit = mix(lit, rgb(1, 1, 1), glare);
+    lit.a = 1;
+    return lit;
+  });
+  return img;
+}
 
 Image makeBallTexture(int index) {
   const int w = kBallTextureWidth, h = kBallTextureHeight;

@@ -293,6 +293,130 @@ Image icon(const std::string& name) {
       const float t = (std::atan2(q.y, q.x) + kPi) / (2 * kPi);
       return rgb(1, 1, 1, 0.08f + 0.92f * t * t);
     });
+  } else if (name == "play") {
+    whiteShape([&](vec2 p) { return sdf::polygon(p, {{50, 34}, {96, 64}, {50, 94}}) - 6.0f; });
+  } else if (name == "restart") {
+    const float a0 = -1.0f, a1 = a0 + 4.9f, r = 34;
+    const vec2 e0 = c + r * vec2(std::cos(a0), std::sin(a0));
+    const vec2 n(std::cos(a0), std::sin(a0)), t(std::sin(a0), -std::cos(a0));
+    const std::vector<vec2> head = {e0 + n * 19.0f, e0 + t * 22.0f, e0 - n * 19.0f};
+    whiteShape([&](vec2 p) { return sdf::unite(sdf::arc(p, c, r, 8, a0, a1), sdf::polygon(p, head) - 2.0f); });
+  } else if (name == "home") {
+    whiteShape([&](vec2 p) {
+      const float roof = sdf::polygon(p, {{64, 20}, {110, 62}, {18, 62}}) - 3.0f;
+      const float body = sdf::roundedBox(p, vec2(64, 82), vec2(32, 26), 5);
+      return sdf::subtract(sdf::unite(roof, body), sdf::roundedBox(p, vec2(64, 96), vec2(10, 16), 4));
+    });
+  } else if (name == "question") {
+    whiteShape([&](vec2 p) {
+      float d = sdf::arc(p, vec2(64, 46), 21, 9, -kPi - 0.2f, 0.95f);
+      d = sdf::unite(d, sdf::capsule(p, vec2(76, 63), vec2(65, 76), 9));
+      return sdf::unite(d, sdf::circle(p, vec2(64, 102), 10));
+    });
+  } else if (name == "trophy") {
+    auto cup = [&](vec2 p) {
+      float d = sdf::polygon(p, {{34, 20}, {94, 20}, {88, 58}, {64, 78}, {40, 58}}) - 2.0f;
+      d = sdf::unite(d, sdf::arc(p, vec2(34, 40), 14, 5, kPi * 0.5f, kPi * 1.5f));
+      d = sdf::unite(d, sdf::arc(p, vec2(94, 40), 14, 5, -kPi * 0.5f, kPi * 0.5f));
+      d = sdf::unite(d, sdf::roundedBox(p, vec2(64, 88), vec2(7, 12), 2));
+      return sdf::unite(d, sdf::roundedBox(p, vec2(64, 106), vec2(26, 8), 4));
+    };
+    dropShadow(img, cup, vec2(0, 3), 5, 0.3f);
+    fillShape(img, cup, [&](vec2 p, float d) {
+      const Rgba gold = mix(hex(0xFFE27A), hex(0xE09A1E), clamp01((p.y - 16) / 100));
+      return mix(gold, hex(0xA86B12), clamp01(d + 3.0f));
+    });
+    fillShape(img, [&](vec2 p) { return sdf::ellipse(p, vec2(52, 34), vec2(8, 12)); }, [](vec2, float) { return rgb(1, 1, 1, 0.5f); });
+  } else if (name == "stats") {
+    whiteShape([&](vec2 p) {
+      float d = sdf::roundedBox(p, vec2(34, 84), vec2(11, 22), 4);
+      d = sdf::unite(d, sdf::roundedBox(p, vec2(64, 70), vec2(11, 36), 4));
+      return sdf::unite(d, sdf::roundedBox(p, vec2(94, 54), vec2(11, 52), 4));
+    });
+  } else if (name == "info") {
+    whiteShape([&](vec2 p) {
+      return sdf::unite(sdf::circle(p, vec2(64, 30), 11), sdf::roundedBox(p, vec2(64, 80), vec2(10, 32), 4));
+    });
+  } else if (name == "close") {
+    whiteShape([&](vec2 p) {
+      return sdf::unite(sdf::capsule(p, vec2(36, 36), vec2(92, 92), 10), sdf::capsule(p, vec2(92, 36), vec2(36, 92), 10));
+    });
+  } else if (name == "globe") {
+    whiteShape([&](vec2 p) {
+      const float disc = sdf::circle(p, c, 44);
+      float d = std::fabs(disc) - 5.0f;
+      d = sdf::unite(d, std::fabs(sdf::ellipse(p, c, vec2(18, 44))) - 4.5f);
+      d = sdf::unite(d, sdf::intersect(sdf::capsule(p, vec2(10, 64), vec2(118, 64), 4.5f), disc));
+      d = sdf::unite(d, sdf::intersect(sdf::capsule(p, vec2(10, 42), vec2(118, 42), 4), disc));
+      return sdf::unite(d, sdf::intersect(sdf::capsule(p, vec2(10, 86), vec2(118, 86), 4), disc));
+    });
+  } else if (name == "shield") {
+    whiteShape([&](vec2 p) {
+      const float body = sdf::polygon(p, {{64, 16}, {102, 30}, {99, 72}, {64, 112}, {29, 72}, {26, 30}}) - 2.0f;
+      const float tick = sdf::unite(sdf::capsule(p, vec2(46, 64), vec2(59, 78), 6), sdf::capsule(p, vec2(59, 78), vec2(84, 50), 6));
+      return sdf::subtract(body, tick);
+    });
+  } else if (name == "ball") {
+    dropShadow(img, [&](vec2 p) { return sdf::circle(p, c, 54); }, vec2(0, 4), 6, 0.3f);
+    drawBall(img, c, 54, hex(0x2F6BD6), 0.3f);
+  } else if (name == "swipeUp") {
+    // A thick arrow whose tail fades out: the direction of a throw.
+    fillShape(img, [&](vec2 p) {
+      return sdf::unite(sdf::polygon(p, {{64, 10}, {106, 56}, {22, 56}}) - 4.0f, sdf::capsule(p, vec2(64, 50), vec2(64, 116), 13));
+    }, [&](vec2 p, float) { return rgb(1, 1, 1, 1.0f - 0.85f * clamp01((p.y - 50) / 70)); });
+  } else if (name == "spin") {
+    const float a0 = -kPi + 0.35f, a1 = -0.35f, r = 40;
+    const vec2 centre(64, 84);
+    const vec2 e1 = centre + r * vec2(std::cos(a1), std::sin(a1));
+    const vec2 n(std::cos(a1), std::sin(a1)), t(-std::sin(a1), std::cos(a1));
+    const std::vector<vec2> head = {e1 + n * 19.0f, e1 + t * 22.0f, e1 - n * 19.0f};
+    whiteShape([&](vec2 p) { return sdf::unite(sdf::arc(p, centre, r, 8, a0, a1), sdf::polygon(p, head) - 2.0f); });
+  } else if (name == "person" || name == "group" || name == "cpu") {
+    auto person = [](vec2 p, vec2 at, float scale) {
+      const vec2 q = (p - at) / scale;
+      const float head = sdf::circle(q, vec2(0, -34), 20);
+      const float body = sdf::intersect(sdf::circle(q, vec2(0, 42), 42), q.y - 38.0f);
+      return sdf::unite(head, body) * scale;
+    };
+    if (name == "person") {
+      whiteShape([&](vec2 p) { return person(p, vec2(64, 64), 1.0f); });
+    } else if (name == "group") {
+      whiteShape([&](vec2 p) {
+        const float back = sdf::unite(person(p, vec2(40, 70), 0.78f), person(p, vec2(88, 70), 0.78f));
+        return sdf::unite(sdf::subtract(back, person(p, vec2(64, 64), 1.0f) - 6.0f), person(p, vec2(64, 64), 1.0f));
+      });
+    } else {
+      whiteShape([&](vec2 p) {
+        float head = sdf::roundedBox(p, vec2(64, 74), vec2(38, 30), 12);
+        head = sdf::subtract(head, sdf::circle(p, vec2(49, 70), 8));
+        head = sdf::subtract(head, sdf::circle(p, vec2(79, 70), 8));
+        head = sdf::subtract(head, sdf::roundedBox(p, vec2(64, 89), vec2(15, 3.5f), 3));
+        float d = sdf::unite(head, sdf::capsule(p, vec2(64, 44), vec2(64, 30), 4));
+        d = sdf::unite(d, sdf::circle(p, vec2(64, 24), 8));
+        d = sdf::unite(d, sdf::roundedBox(p, vec2(22, 74), vec2(5, 12), 3));
+        return sdf::unite(d, sdf::roundedBox(p, vec2(106, 74), vec2(5, 12), 3));
+      });
+    }
+  } else if (name == "check") {
+    whiteShape([&](vec2 p) { return sdf::unite(sdf::capsule(p, vec2(32, 66), vec2(54, 88), 10), sdf::capsule(p, vec2(54, 88), vec2(98, 40), 10)); });
+  } else if (name == "facebook") {
+    whiteShape([&](vec2 p) {
+      float d = sdf::roundedBox(p, vec2(62, 76), vec2(10, 40), 3);
+      d = sdf::unite(d, sdf::arc(p, vec2(84, 40), 22, 10, -kPi, -kPi * 0.45f));
+      return sdf::unite(d, sdf::roundedBox(p, vec2(66, 62), vec2(26, 8), 3));
+    });
+  } else if (name == "twitter") {
+    whiteShape([&](vec2 p) {
+      float d = sdf::ellipse(p, vec2(60, 72), vec2(32, 24));
+      d = sdf::unite(d, sdf::circle(p, vec2(84, 50), 15));
+      d = sdf::unite(d, sdf::polygon(p, {{94, 40}, {112, 36}, {98, 54}}));
+      d = sdf::unite(d, sdf::polygon(p, {{40, 62}, {12, 44}, {20, 74}, {42, 86}}));
+      return d;
+    });
+  } else if (name == "youtube") {
+    whiteShape([&](vec2 p) {
+      return sdf::subtract(sdf::roundedBox(p, c, vec2(48, 34), 16), sdf::polygon(p, {{54, 46}, {84, 64}, {54, 82}}));
+    });
   } else if (name == "pinFront") {
     Image small(64, 64);
     FlatPin(vec2(32, 62), 60, 0).draw(small, 0);
@@ -404,6 +528,146 @@ Image makePanel() {
 }
 
 Image makeIcon(const std::string& name) { return icon(name); }
+
+Image makeControl(const std::string& name) {
+  if (name == "circle") {
+    // A plain disc, white for tinting: round buttons, the slider's knob.
+    Image img(128, 128);
+    auto disc = [](vec2 p) { return sdf::circle(p, vec2(64, 62), 58); };
+    dropShadow(img, disc, vec2(0, 4), 6, 0.35f);
+    fillShape(img, disc, [](vec2 p, float d) {
+      float v = 1.0f - 0.12f * clamp01((p.y - 8) / 110);
+      v = d > -2.0f ? v * 0.82f : v;
+      return rgb(v, v, v);
+    });
+    return img;
+  }
+  if (name == "switchOff" || name == "switchOn") {
+    // An on/off switch, 192 × 96, in its own colours: a grey track with the knob left, or an
+    // orange track with the knob right.
+    const bool on = name == "switchOn";
+    Image img(192, 96);
+    auto track = [](vec2 p) { return sdf::roundedBox(p, vec2(96, 48), vec2(88, 38), 38); };
+    fillShape(img, track, [&](vec2 p, float d) {
+      const Rgba base = on ? mix(hex(0xFFB347), hex(0xF07A1A), clamp01((p.y - 10) / 76)) : mix(hex(0x4A5470), hex(0x394259), clamp01((p.y - 10) / 76));
+      return mix(base, shade(base, 0.75f), clamp01(d + 3.0f));
+    });
+    const vec2 knob(on ? 144.0f : 48.0f, 48.0f);
+    dropShadow(img, [&](vec2 p) { return sdf::circle(p, knob, 30); }, vec2(0, 3), 5, 0.35f);
+    fillShape(img, [&](vec2 p) { return sdf::circle(p, knob, 30); }, [&](vec2 p, float) {
+      return mix(rgb(1, 1, 1), rgb(0.88f, 0.9f, 0.95f), clamp01((p.y - 20) / 56));
+    });
+    return img;
+  }
+  // Radio buttons, 96 × 96, white for tinting: a ring, and the ring with its dot.
+  Image img(96, 96);
+  const vec2 c(48, 48);
+  fillShape(img, [&](vec2 p) { return std::fabs(sdf::circle(p, c, 36)) - 5.0f; }, [](vec2, float) { return rgb(1, 1, 1); });
+  if (name == "radioOn") fillShape(img, [&](vec2 p) { return sdf::circle(p, c, 22); }, [](vec2, float) { return rgb(1, 1, 1); });
+  return img;
+}
+
+namespace {
+
+// The lane seen from the bowler, 360 × 360: wood narrowing toward the pins at the top.
+struct HelpLane {
+  static constexpr float kTop = 70, kBottom = 350, kTopHalf = 44, kBottomHalf = 132;
+  static float halfWidthAt(float y) { return kTopHalf + (kBottomHalf - kTopHalf) * (y - kTop) / (kBottom - kTop); }
+  static vec2 at(float across, float y) { return {180.0f + across * halfWidthAt(y), y}; }  // across: -1 .. 1
+};
+
+void drawHelpLane(Image& img) {
+  fillShape(img, [&](vec2 p) { return sdf::roundedBox(p, vec2(180, 180), vec2(176, 176), 34); }, [](vec2 p, float) {
+    return mix(hex(0x25325A), hex(0x111830), clamp01(p.y / 360));
+  });
+  const auto lanePoly = [](float k) {
+    return std::vector<vec2>{HelpLane::at(-k, HelpLane::kTop), HelpLane::at(k, HelpLane::kTop), HelpLane::at(k, HelpLane::kBottom),
+                             HelpLane::at(-k, HelpLane::kBottom)};
+  };
+  const std::vector<vec2> gutter = lanePoly(1.22f), lane = lanePoly(1.0f);
+  auto clip = [](vec2 p, float d) { return sdf::intersect(d, sdf::roundedBox(p, vec2(180, 180), vec2(176, 176), 34)); };
+  fillShape(img, [&](vec2 p) { return clip(p, sdf::polygon(p, gutter)); }, [](vec2, float) { return hex(0x1A1D26); });
+  fillShape(img, [&](vec2 p) { return clip(p, sdf::polygon(p, lane)); }, [&](vec2 p, float) {
+    const float across = (p.x - 180.0f) / HelpLane::halfWidthAt(p.y);
+    const float board = std::fabs(std::fmod(across * 9.0f + 20.0f, 1.0f) - 0.5f);
+    const Rgba wood = mix(hex(0xF1CF98), hex(0xD9A866), clamp01((p.y - HelpLane::kTop) / 300));
+    return shade(wood, board > 0.46f ? 0.9f : 1.0f);
+  });
+  // Aiming arrows on the lane, and the pins at the far end.
+  for (int i = -2; i <= 2; ++i) {
+    const vec2 a = HelpLane::at(float(i) * 0.32f, 212);
+    fillShape(img, [&](vec2 p) { return sdf::polygon(p, {a + vec2(0, -12), a + vec2(6, 6), a + vec2(-6, 6)}); },
+              [](vec2, float) { return rgb(0.55f, 0.25f, 0.12f, 0.8f); });
+  }
+  static const float row[10] = {0, 1, 1, 2, 2, 2, 3, 3, 3, 3};
+  static const float place[10] = {0, 0, 1, 0, 1, 2, 0, 1, 2, 3};
+  for (int i = 9; i >= 0; --i) {
+    const float y = 96 - row[i] * 9, x = 180 + (place[i] - row[i] * 0.5f) * 18;
+    FlatPin(vec2(x, y), 40 - row[i] * 2, 0).draw(img, 1.2f);
+  }
+}
+
+// A white arrow with a dark outline, from `from` to `to`.
+void drawArrow(Image& img, vec2 from, vec2 to, float width) {
+  const vec2 dir = glm::normalize(to - from), side(-dir.y, dir.x);
+  const vec2 headBase = to - dir * (width * 2.2f);
+  auto shape = [&](vec2 p) {
+    const float shaft = sdf::capsule(p, from, headBase, width * 0.5f);
+    return sdf::unite(shaft, sdf::polygon(p, {to, headBase + side * width * 1.3f, headBase - side * width * 1.3f}));
+  };
+  dropShadow(img, shape, vec2(0, 3), 5, 0.35f);
+  fillWithRim(img, shape, rgb(1, 1, 1), hex(0x1E2540), 2.5f);
+}
+
+void overlay(Image& dst, const Image& src, vec2 at, float size) {
+  const Image scaled = resized(src, int(size), int(size));
+  for (int y = 0; y < scaled.height(); ++y) {
+    for (int x = 0; x < scaled.width(); ++x) {
+      const int tx = int(at.x) + x, ty = int(at.y) + y;
+      if (tx >= 0 && ty >= 0 && tx < dst.width() && ty < dst.height()) dst.blend(tx, ty, scaled.at(x, y));
+    }
+  }
+}
+
+}  // namespace
+
+Image makeHelpStep(int step) {
+  // 0 aim: drag the ball sideways; 1 throw: swipe up; 2 spin: the ball curves.
+  Image img(360, 360);
+  drawHelpLane(img);
+  const Image hand = icon("hand");
+  if (step == 0) {
+    const vec2 ball(180, 292);
+    dropShadow(img, [&](vec2 p) { return sdf::circle(p, ball, 26); }, vec2(0, 4), 6, 0.35f);
+    drawBall(img, ball, 26, hex(0x2F6BD6), 0.3f);
+    drawArrow(img, ball + vec2(-36, 0), ball + vec2(-110, 0), 14);
+    drawArrow(img, ball + vec2(36, 0), ball + vec2(110, 0), 14);
+    overlay(img, hand, ball + vec2(-20, 8), 96);
+  } else if (step == 1) {
+    const vec2 ball(180, 250);
+    dropShadow(img, [&](vec2 p) { return sdf::circle(p, ball, 24); }, vec2(0, 4), 6, 0.35f);
+    drawBall(img, ball, 24, hex(0x2F6BD6), 0.3f);
+    drawArrow(img, vec2(180, 330), vec2(180, 140), 18);
+    overlay(img, hand, vec2(150, 262), 96);
+  } else {
+    // The ball's path: out to the right, hooking back into the pocket.
+    std::vector<vec2> path;
+    for (int i = 0; i <= 24; ++i) {
+      const float t = float(i) / 24.0f;
+      const float y = 320 - t * 200;
+      path.push_back(HelpLane::at(0.05f + 0.75f * std::sin(t * kPi * 0.9f) - 0.1f * t, y));
+    }
+    for (std::size_t i = 0; i + 1 < path.size(); i += 2) {
+      fillShape(img, [&](vec2 p) { return sdf::capsule(p, path[i], path[i + 1], 4); }, [](vec2, float) { return rgb(1, 1, 1, 0.9f); });
+    }
+    const vec2 ball = path[10];
+    dropShadow(img, [&](vec2 p) { return sdf::circle(p, ball, 20); }, vec2(0, 4), 6, 0.35f);
+    drawBall(img, ball, 20, hex(0x2F6BD6), 1.2f);
+    drawArrow(img, vec2(92, 300), vec2(34, 300), 12);
+    overlay(img, hand, vec2(96, 262), 84);
+  }
+  return img;
+}
 
 Image makeTerm(int index) {
   static const char* texts[] = {"STRIKE", "SPARE", "DOUBLE", "TURKEY", "GUTTER BALL"};

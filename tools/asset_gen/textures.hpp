@@ -3,6 +3,7 @@
 // every run.
 
 #include <string>
+#include <vector>
 
 #include "image.hpp"
 
@@ -13,18 +14,38 @@ Image makeLaneWood();            // "Lane/wood", layout in layout.hpp
 const Image& laneWood();         // the same, made once per run (the room's atlas reuses it)
 Image makePinTexture();          // "Pins/pin": u around the pin, v from the top (0) to the base (1)
 Image makeBallTexture(int index);  // "BallTextures/<index>", 0..15, equirectangular
+Image makeBallIcon(int index);     // "Shop/ball<index>": the same skin on a lit ball, for the shop's cards
 Image makeRoomTexture();         // "Room/room", atlas for Meshes/room (regions in layout.hpp)
 // The front of a masking unit, `w` × `h`, with or without the game's name on it.
 Image makeMaskingPicture(int w, int h, bool withName);
 
 // The ball textures keep their last rows for the inside of the finger holes.
 inline constexpr int kBallTextureWidth = 1024, kBallTextureHeight = 512, kBallHoleRows = 6;
+inline constexpr int kBallIconSize = 256;
+
+// [SECTION] The shop (tex_shop.cpp): trail particles "FX/flame", "FX/smoke", "FX/snowflake",
+// "FX/bubble", "FX/heart", "FX/spark"; card art "Shop/trail", "Shop/select", "Shop/selected",
+// "Shop/lock", "Shop/video", "Shop/glow"; white buttons and panels drawn at their size on screen
+// "Shop/pill", "Shop/pillShort", "Shop/pillTiny", "Shop/tab", "Shop/wide", "Shop/round", "Shop/card",
+// "Shop/detail", "Shop/wallet"; themes "Shop/theme1".."4", "Shop/themeOn", "Shop/themeOff"
+Image makeShopPicture(const std::string& name);
+const std::vector<std::string>& shopPictureNames();
 
 // [SECTION] Interface
 Image makeButton();              // "UI/button"
 Image makePanel();               // "UI/panel"
 Image makeIcon(const std::string& name);  // "UI/<name>": pause, back, settings, sound, music, coin,
-                                          // arrow, hand, medal, loadingRound, pinFront
+                                          // arrow, hand, medal, loadingRound, pinFront, and kMenuIcons
+// Icons of the menus, 128 × 128, white for tinting unless they are things (trophy, ball).
+inline constexpr const char* kMenuIcons[] = {"play",  "restart", "home",   "question", "trophy",   "stats",   "info",
+                                             "close", "globe",   "shield", "ball",  "swipeUp",  "spin",    "person",
+                                             "group", "cpu",     "check",  "facebook", "twitter", "youtube"};
+// "UI/<name>": circle (a disc, 128 × 128, for tinting), switchOff and switchOn (192 × 96, in
+// colour), radioOff and radioOn (96 × 96, for tinting).
+Image makeControl(const std::string& name);
+inline constexpr const char* kControls[] = {"circle", "switchOff", "switchOn", "radioOff", "radioOn"};
+// "UI/helpAim", "UI/helpThrow", "UI/helpSpin" (step 0, 1, 2): 360 × 360 pictures of the help screen.
+Image makeHelpStep(int step);
 Image makeTerm(int index);       // "Terms/<index>": 0 STRIKE .. 4 GUTTER BALL
 Image makeLogo();                // "UI/logo"
 Image makeMenuBackground();      // "UI/menuBg"

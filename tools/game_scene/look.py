@@ -1,4 +1,8 @@
-"""What the player sees around the lane: render settings, the key light, the room and the cameras."""
+"""What the player sees around the lane: render settings, the key light, the room and the cameras.
+
+The main camera clears to a colour of alpha 0: the lane's mirror reads that alpha as "nothing was
+reflected here" and shows the room's glow there instead, so the reflection pass can leave the room out.
+"""
 
 from game_scene.common import node
 from game_scene.world import LAYER_TRIGGERS
@@ -19,7 +23,9 @@ def cameras():
         node("camera", position=[0, 7, -10], rotation=[14, 0, 0],
              components=[{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 300,
                           "cullingMask": 0xFFFFFFFF ^ (1 << 5) ^ (1 << LAYER_TRIGGERS),
-                          "clearFlags": "SolidColor", "backgroundColor": [0.04, 0.035, 0.04, 1]}]),
+                          "clearFlags": "SolidColor", "backgroundColor": [0.04, 0.035, 0.04, 0]},
+                         # Space saves a portrait screenshot in the data folder.
+                         {"type": "ScreenshotCapture", "width": 1080, "height": 1920}]),
         node("cameraUI", layer=5, position=[0, 40, -40],
              components=[{"type": "Camera", "depth": 1, "cullingMask": 1 << 5, "clearFlags": "Depth"}],
              children=[node("menuParticle", layer=5)]),

@@ -3,7 +3,7 @@
 Units: 1 unit = 4.61 in, so the lane is 9 units wide (x = -4.5 .. 4.5), the lane top is y = 0
 and the ball rolls along +z from z = 0. +x is the bowler's right. Layers: 8 ground (lane, deck,
 gutters, approach: what the ball's shadow ray hits), 9 ball, 10 pins, 11 pit and walls,
-12 trigger volumes.
+12 the pin triggers, which only see pins, 13 the end and gutter triggers, which only see the ball.
 """
 
 import math
@@ -13,7 +13,8 @@ from game_scene.common import node, box, r4
 INCH = 1.0 / 4.61
 
 # World figures
-LAYER_GROUND, LAYER_BALL, LAYER_PINS, LAYER_WALLS, LAYER_TRIGGERS = 8, 9, 10, 11, 12
+LAYER_GROUND, LAYER_BALL, LAYER_PINS, LAYER_WALLS, LAYER_TRIGGERS, LAYER_BALL_TRIGGERS = 8, 9, 10, 11, 12, 13
+GRAVITY = 84.0                 # 9.81 m/s² in units per second squared
 
 LANE_HALF_WIDTH = 4.5
 GUTTER_WIDTH = 2.0
@@ -85,6 +86,13 @@ def pin_spots():
 
 
 # The world
+def physics_settings():
+    # Each trigger is only tested against what it reports on: pins lying in the pit, deep inside
+    # the end trigger, would otherwise be tested against it every substep.
+    return {"type": "PhysicsSettings", "gravity": [0, -GRAVITY, 0],
+            "layerCollisionMasks": [[LAYER_TRIGGERS, 1 << LAYER_PINS], [LAYER_BALL_TRIGGERS, 1 << LAYER_BALL]]}
+
+
 def pin_object(index, spot):
     # The profile is written about the centre of gravity and the collider sits there, so the body's
     # origin is the centre of gravity and its shape is the three hulls themselves.
@@ -117,7 +125,7 @@ def level_parent():
         # Low in the gutter: a ball on the lane, even at its very edge, never reaches it.
         tx0, tx1 = sorted([sign * (LANE_HALF_WIDTH + 0.05), sign * w])
         trig = box("gutterballTrigger", [tx0, GUTTER_FLOOR_Y, LANE_START_Z], [tx1, -0.2, PIT_EDGE_Z],
-                   LAYER_TRIGGERS, 0, 0, trigger=True)
+                   LAYER_BALL_TRIGGERS, 0, 0, trigger=True)
         trig["position"] = [r4(a - b) for a, b in zip(trig["position"], gutter["position"])]
         gutter["children"] = [trig]
         objects.append(gutter)
@@ -137,7 +145,7 @@ def level_parent():
             LAYER_WALLS, PIT_FRICTION, PIT_RESTITUTION),
         # Across lane and gutters, past the deck: every ball ends here, rolling or falling.
         box("endTrigger", [-w, PIT_FLOOR_Y, PIT_EDGE_Z + 0.8], [w, 2.0, PIT_BACK_Z - 0.2],
-            LAYER_TRIGGERS, 0, 0, trigger=True),
+            LAYER_BALL_TRIGGERS, 0, 0, trigger=True),
     ]
     spots = pin_spots()
     objects += [pin_object(i, spot) for i, spot in enumerate(spots)]

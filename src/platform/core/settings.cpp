@@ -44,6 +44,13 @@ const std::vector<SettingDeclaration>& gameSettingDeclarations() {
       {"storePageURL", std::string()},           // the app's store page, the package id is appended
       {"storeDeveloperPageURL", std::string()},  // the store's list of the studio's games
       {"adsAppId", std::string()},               // the advertising SDK's application key
+      {"advertCatalogueURL", std::string()},     // the house adverts' creatives ("{assets}" expands)
+      {"advertsFill", true},                     // false: no advert ever fills (automated runs)
+      {"promotionAllowPlainHttp", false},        // true lets the promotion use plain http://
+      {"consentConfigURL", std::string()},       // regions that need consent, the form's text
+      {"consentDebugGeography", std::string()},  // "", "EEA" or "notEEA"
+      {"analyticsUploadURL", std::string()},     // where analytics events go; empty: nowhere
+      {"networkTimeoutSeconds", 15.0f},          // longest wait for an advert, consent or promotion download
       {"allStrikesName", std::string("Tulqo")},  // the player-1 name that makes every ball a strike
       {"regionCode", std::string()},             // two letters; empty means "from the locale"
   };

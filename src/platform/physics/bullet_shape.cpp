@@ -29,7 +29,7 @@ bool isPositive(float value) { return std::isfinite(value) && value > 0.0f; }
 struct ConvexPart {
   std::unique_ptr<btCollisionShape> shape;
   MassProperties mass;
-  std::vector<glm::vec4> hullPlanes;
+  std::vector<glm::vec4> hullPlanes;  // one per face
 };
 
 // Faces of a computed hull, fanned into triangles (counter-clockwise seen from outside).
@@ -72,22 +72,24 @@ std::optional<ConvexPart> buildHull(const ShapeDef& def, std::string& outError) 
     outError = "the convex hull's points are flat or coincide";
     return std::nullopt;
   }
+  // A face fans into several triangles of one plane: the plane is kept once.
   for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
     const glm::vec3 a = vertices[static_cast<std::size_t>(corners[i])];
     const glm::vec3 cross = glm::cross(vertices[static_cast<std::size_t>(corners[i + 1])] - a,
                                        vertices[static_cast<std::size_t>(corners[i + 2])] - a);
     const float length = glm::length(cross);
     if (length <= 1e-12f) continue;
-    const glm::vec3 normal = cross / length;
-    part.hullPlanes.emplace_back(normal, glm::dot(normal, a));
+    const glm::vec4 plane(cross / length, glm::dot(cross / length, a));
+    const bool known = std::any_of(part.hullPlanes.begin(), part.hullPlanes.end(), [&](const glm::vec4& p) {
+      return glm::dot(glm::vec3(p), glm::vec3(plane)) > 0.99999f && std::abs(p.w - plane.w) < 1e-5f;
+    });
+    if (!known) part.hullPlanes.push_back(plane);
   }
 
-  // Boxes and hulls meet face to face through their polyhedra, which are the points themselves;
-  // against spheres and capsules Bullet adds the margin outside them.
-  auto hull = std::make_unique<btConvexHullShape>(&outline.vertices[0].x(), outline.vertices.size(), sizeof(btVector3));
+  auto hull = std::make_unique<HullShape>(&outline.vertices[0], outline.vertices.size());
+  for (const glm::vec4& plane : part.hullPlanes) hull->planes.push_back({toBullet(glm::vec3(plane)), plane.w});
   hull->setMargin(def.margin);
   hull->recalcLocalAabb();
-  hull->initializePolyhedralFeatures();
   part.shape = std::move(hull);
   return part;
 }
@@ -110,7 +112,6 @@ std::optional<ConvexPart> buildConvex(const ShapeDef& def, std::string& outError
       auto box = std::make_unique<btBoxShape>(toBullet(h));
       // The box keeps its outer size; the margin only rounds it, so it must fit inside.
       box->setMargin(std::min(def.margin, 0.5f * std::min({h.x, h.y, h.z})));
-      box->initializePolyhedralFeatures();
       part.shape = std::move(box);
       part.mass = boxMass(h);
       return part;

@@ -2,6 +2,8 @@
 // Turns a ShapeDef into Bullet shapes, with the mass properties and the inner radius that
 // continuous collision needs. Internal to the physics module.
 
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +16,19 @@ class btCollisionShape;
 class btTriangleMesh;
 
 namespace pinrova {
+
+// A convex hull that also keeps its face planes, for the hull-box contacts. Every hull shape the
+// physics module makes is one of these.
+class HullShape : public btConvexHullShape {
+ public:
+  HullShape(const btVector3* points, int count) : btConvexHullShape(&points[0].x(), count, sizeof(btVector3)) {}
+
+  struct Plane {
+    btVector3 normal;  // unit, outward
+    btScalar offset;   // dot(normal, p) for a point p on the face
+  };
+  std::vector<Plane> planes;
+};
 
 struct BulletShape {
   BulletShape();

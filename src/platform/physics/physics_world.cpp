@@ -1,5 +1,6 @@
 #include "platform/physics/physics_world.hpp"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -8,17 +9,20 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <cstdlib>
 
 #include <glm/geometric.hpp>
 
 #include "platform/core/log.hpp"
 #include "platform/physics/bullet_shape.hpp"
+#include "platform/physics/collision_configuration.hpp"
 
 // [SECTION] index
-//   Helpers       — conversions, pair keys, the ray callback
+//   Helpers       — conversions, pair keys, the ray callback, the pair filter, the overlap test
 //   State         — Bullet's objects, the body slots, the contact and overlap sets
 //   Bodies        — create, destroy, pose, velocities, forces
-//   Stepping      — substeps and the per-substep scan that turns manifolds into events
+//   Stepping      — substeps, the trigger tests, and the per-substep scan that turns manifolds
+//                   and overlaps into events
 //   Queries       — ray cast, layer matrix, state hash
 
 namespace pinrova {
@@ -58,6 +62,61 @@ struct LayerRayCallback : btCollisionWorld::ClosestRayResultCallback {
   std::uint32_t layerMask_;
 };
 
+// Pairs of static bodies never meet, so the broadphase does not keep them (the lane and the walls
+// and triggers around it would otherwise be dozens of pairs looked at every substep).
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+    if ((proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) == 0 ||
+        (proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) == 0) {
+      return false;
+    }
+    const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+    return !(a->isStaticObject() && b->isStaticObject());
+  }
+};
+
+// Calls `visit(convex part, its world pose)` for the shape itself or each part of a compound,
+// until a call returns true; returns whether one did.
+template <class Visit>
+bool anyConvexPart(const btCollisionObject& body, Visit&& visit) {
+  const btCollisionShape* shape = body.getCollisionShape();
+  const btTransform& pose = body.getWorldTransform();
+  if (!shape->isCompound()) return visit(*static_cast<const btConvexShape*>(shape), pose);
+  const auto* compound = static_cast<const btCompoundShape*>(shape);
+  for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+    if (visit(*static_cast<const btConvexShape*>(compound->getChildShape(i)), pose * compound->getChildTransform(i))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether two convex shapes, margins included, share a point: a GJK distance query between their
+// cores, with no penetration depth and no contact points, which a trigger does not need.
+bool convexPartsOverlap(const btConvexShape& shape0, const btTransform& pose0, const btConvexShape& shape1,
+                        const btTransform& pose1) {
+  btVector3 min0, max0, min1, max1;
+  shape0.getAabb(pose0, min0, max0);
+  shape1.getAabb(pose1, min1, max1);
+  if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) return false;
+  btGjkEpaSolver2::sResults result;
+  // Cores that overlap report no distance. So does a query GJK gives up on, which is rare and
+  // counted as overlapping: a standing pin must never seem to leave its trigger for a substep.
+  if (!btGjkEpaSolver2::Distance(&shape0, pose0, &shape1, pose1, pose1.getOrigin() - pose0.getOrigin(), result)) {
+    return true;
+  }
+  return result.distance < shape0.getMargin() + shape1.getMargin();
+}
+
+bool bodiesOverlap(const btCollisionObject& a, const btCollisionObject& b) {
+  return anyConvexPart(a, [&b](const btConvexShape& partA, const btTransform& poseA) {
+    return anyConvexPart(b, [&](const btConvexShape& partB, const btTransform& poseB) {
+      return convexPartsOverlap(partA, poseA, partB, poseB);
+    });
+  });
+}
+
 }  // namespace
 
 // [SECTION] State --------------------------------------------------------------------------------
@@ -78,6 +137,7 @@ struct PhysicsWorld::State {
     glm::vec3 pendingForce{0.0f};       // acts during the next step
     glm::vec3 linearBefore{0.0f};       // velocities at the start of the running substep
     glm::vec3 angularBefore{0.0f};
+    bool moved = true;                  // placed since the last substep: its trigger overlaps are stale
 
     bool isDynamic() const { return !isStatic && !kinematic; }
   };
@@ -90,6 +150,15 @@ struct PhysicsWorld::State {
     btVector3 normal;  // from the higher-index body to the lower-index one
   };
 
+  // Hands each broadphase pair to the world: trigger pairs get a yes/no overlap test, the others
+  // Bullet's contact generation.
+  struct Dispatcher : btCollisionDispatcher {
+    Dispatcher(btCollisionConfiguration* configuration, State& inOwner)
+        : btCollisionDispatcher(configuration), owner(inOwner) {}
+    State& owner;
+  };
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
   explicit State(const WorldSettings& inSettings);
   ~State();
 
@@ -99,7 +168,8 @@ struct PhysicsWorld::State {
   void addToWorld(Slot& slot);
   void removeFromWorld(Slot& slot);
   void forgetPairsOf(std::uint32_t index);
-  void recordVelocities();
+  void beginSubstep();
+  void testTrigger(std::uint32_t trigger, std::uint32_t other);
   void scanManifolds();
   void compareContacts();
   void compareOverlaps();
@@ -121,14 +191,18 @@ struct PhysicsWorld::State {
   std::vector<TriggerEvent> triggerExits;
 
   // Declared last so they go first: the world still reads the bodies while it is torn down.
-  std::unique_ptr<btDefaultCollisionConfiguration> configuration;
-  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<CollisionConfiguration> configuration;
+  std::unique_ptr<Dispatcher> dispatcher;
+  PairFilter pairFilter;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
 };
 
 PhysicsWorld::State::State(const WorldSettings& inSettings) : settings(inSettings) {
+  if (const char* v = std::getenv("H1SUB")) settings.maxSubstepSeconds = 1.0f / std::atof(v);
+  if (const char* v = std::getenv("H1ITER")) settings.solverIterations = std::atoi(v);
+  if (const char* v = std::getenv("H1DEACT")) gDeactivationTime = std::atof(v);
   if (!(settings.maxSubstepSeconds > 0.0f) || !std::isfinite(settings.maxSubstepSeconds)) {
     log::error("physics: maxSubstepSeconds {} must be positive; using 1/240 s", settings.maxSubstepSeconds);
     settings.maxSubstepSeconds = 1.0f / 240.0f;
@@ -149,9 +223,11 @@ PhysicsWorld::State::State(const WorldSettings& inSettings) : settings(inSetting
   // No multipoint perturbation: it moves a sphere's single contact point off centre, so a ball
   // dropped on the lane rolls away sideways. Flat bases still rest on a full manifold from the
   // first touch, because every box and hull carries polyhedral features and is clipped face to face.
-  configuration = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+  configuration = std::make_unique<CollisionConfiguration>();
+  dispatcher = std::make_unique<Dispatcher>(configuration.get(), *this);
+  dispatcher->setNearCallback(&State::nearCallback);
   broadphase = std::make_unique<btDbvtBroadphase>();
+  broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                     configuration.get());
@@ -167,7 +243,7 @@ PhysicsWorld::State::State(const WorldSettings& inSettings) : settings(inSetting
 
   world->setInternalTickCallback(
       [](btDynamicsWorld* bulletWorld, btScalar) {
-        static_cast<State*>(bulletWorld->getWorldUserInfo())->recordVelocities();
+        static_cast<State*>(bulletWorld->getWorldUserInfo())->beginSubstep();
       },
       this, true);
   world->setInternalTickCallback(
@@ -176,6 +252,7 @@ PhysicsWorld::State::State(const WorldSettings& inSettings) : settings(inSetting
         state->scanManifolds();
         state->compareContacts();
         state->compareOverlaps();
+        for (Slot& slot : state->slots) slot.moved = false;
       },
       this, false);
 }
@@ -202,6 +279,7 @@ const PhysicsWorld::State::Slot* PhysicsWorld::State::find(BodyId id, const char
 
 void PhysicsWorld::State::addToWorld(Slot& slot) {
   world->addRigidBody(slot.body.get(), static_cast<int>(1u << slot.layer), static_cast<int>(layerMasks[slot.layer]));
+  slot.moved = true;
   if (slot.isDynamic()) slot.body->activate(true);
 }
 
@@ -233,6 +311,9 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
   }
   if (!isFinite(def.rotation) || glm::dot(def.rotation, def.rotation) < 1e-12f) {
     return refuse("rotation is not a usable quaternion");
+  }
+  if (def.trigger && def.shape.type == ShapeType::TriangleMesh) {
+    return refuse("a trigger needs a volume, and a triangle mesh has none");
   }
   std::string shapeError;
   std::optional<BulletShape> shape = buildBulletShape(def.shape, shapeError);
@@ -306,8 +387,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
   slot.userId = def.userId;
   slot.pendingForce = glm::vec3(0.0f);
   slot.linearBefore = slot.angularBefore = glm::vec3(0.0f);
-  state_->world->addRigidBody(slot.body.get(), static_cast<int>(1u << slot.layer),
-                              static_cast<int>(state_->layerMasks[slot.layer]));
+  state_->addToWorld(slot);
   return state_->idOf(index);
 }
 
@@ -355,6 +435,7 @@ void PhysicsWorld::setPose(BodyId id, glm::vec3 position, glm::quat rotation) {
   body.updateInertiaTensor();
   if (!slot->isStatic) body.activate(true);
   if (slot->enabled) state_->world->updateSingleAabb(&body);
+  slot->moved = true;
 }
 
 glm::vec3 PhysicsWorld::getLinearVelocity(BodyId id) const {
@@ -495,6 +576,15 @@ void PhysicsWorld::wakeUp(BodyId id) {
   if (slot != nullptr && slot->isDynamic()) slot->body->activate(true);
 }
 
+void PhysicsWorld::putToSleep(BodyId id) {
+  State::Slot* slot = state_->find(id, "putToSleep");
+  if (slot == nullptr || !slot->isDynamic() || !slot->allowSleep) return;
+  btRigidBody& body = *slot->body;
+  body.setLinearVelocity(btVector3(0, 0, 0));
+  body.setAngularVelocity(btVector3(0, 0, 0));
+  body.setActivationState(ISLAND_SLEEPING);
+}
+
 bool PhysicsWorld::isSleeping(BodyId id) const {
   const State::Slot* slot = state_->find(id, "isSleeping");
   return slot != nullptr && slot->isDynamic() && slot->body->getActivationState() == ISLAND_SLEEPING;
@@ -573,7 +663,8 @@ void PhysicsWorld::step(float fixedStepSeconds) {
   for (int i = 0; i < substeps; ++i) state_->world->stepSimulation(substep, 0, substep);
 }
 
-void PhysicsWorld::State::recordVelocities() {
+void PhysicsWorld::State::beginSubstep() {
+  overlapSamples.clear();
   for (Slot& slot : slots) {
     if (!slot.body || slot.isStatic) continue;
     slot.linearBefore = toGlm(slot.body->getLinearVelocity());
@@ -581,9 +672,35 @@ void PhysicsWorld::State::recordVelocities() {
   }
 }
 
+void PhysicsWorld::State::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                       const btDispatcherInfo& info) {
+  State& self = static_cast<Dispatcher&>(dispatcher).owner;
+  const int index0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject)->getUserIndex();
+  const int index1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject)->getUserIndex();
+  const auto i0 = static_cast<std::uint32_t>(index0);
+  const auto i1 = static_cast<std::uint32_t>(index1);
+  if (index0 != kSlotIndexUnset && index1 != kSlotIndexUnset && (self.slots[i0].trigger || self.slots[i1].trigger)) {
+    if (self.slots[i0].trigger) self.testTrigger(i0, i1);
+    if (self.slots[i1].trigger) self.testTrigger(i1, i0);
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+void PhysicsWorld::State::testTrigger(std::uint32_t trigger, std::uint32_t other) {
+  const Slot& triggerSlot = slots[trigger];
+  const Slot& otherSlot = slots[other];
+  if (otherSlot.isStatic) return;
+  const std::uint64_t key = pairKey(trigger, other);
+  // Sleeping bodies stay where they are, so a pair of them that has not been moved keeps its answer.
+  const bool still = !triggerSlot.body->isActive() && !otherSlot.body->isActive() && !triggerSlot.moved && !otherSlot.moved;
+  const bool overlapping = still ? std::binary_search(overlaps.begin(), overlaps.end(), key)
+                                 : bodiesOverlap(*triggerSlot.body, *otherSlot.body);
+  if (overlapping) overlapSamples.push_back(key);
+}
+
 void PhysicsWorld::State::scanManifolds() {
   contactSamples.clear();
-  overlapSamples.clear();
   const int manifoldCount = dispatcher->getNumManifolds();
   for (int m = 0; m < manifoldCount; ++m) {
     const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
@@ -603,12 +720,6 @@ void PhysicsWorld::State::scanManifolds() {
     }
     const btManifoldPoint& point = manifold->getContactPoint(deepest);
 
-    if (s0.trigger || s1.trigger) {
-      if (point.getDistance() >= 0.0f) continue;
-      if (s0.trigger && !s1.isStatic) overlapSamples.push_back(pairKey(i0, i1));
-      if (s1.trigger && !s0.isStatic) overlapSamples.push_back(pairKey(i1, i0));
-      continue;
-    }
     if (!s0.isDynamic() && !s1.isDynamic()) continue;
     const bool swapped = i1 < i0;
     contactSamples.push_back({swapped ? pairKey(i1, i0) : pairKey(i0, i1), point.getDistance(),

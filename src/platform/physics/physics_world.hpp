@@ -19,9 +19,15 @@
 // contact point (it does once the surfaces move apart by its small breaking threshold). That slack
 // keeps a resting or rolling body from flickering between touching and not.
 //
-// Triggers. A trigger's overlap set holds every dynamic or kinematic body with a contact point at
-// negative distance from it (the exact shapes, not bounding boxes); static bodies are never
-// reported. The set is compared after every substep: a new member is an enter, a lost one an exit.
+// Triggers. A trigger's overlap set holds every dynamic or kinematic body whose shape shares a
+// point with the trigger's (the exact shapes, margins included, not bounding boxes); static bodies
+// are never reported. The set is compared after every substep: a new member is an enter, a lost one
+// an exit. The test is a yes/no overlap query, far cheaper than the contact points a pair that
+// pushes gets; it is skipped for a sleeping body that has not been moved, which keeps its answer.
+// A trigger needs a volume: a triangle mesh cannot be one.
+//
+// Sleeping. A dynamic body falls asleep once it has been still for a while, and sleeps until
+// something touches it, comes near it or moves it; putToSleep sends it to sleep at once.
 //
 // Destroying or disabling a body produces no events: it is silently dropped from every contact and
 // overlap set. Events already reported for the last step keep its old handle (isValid fails).
@@ -97,6 +103,10 @@ class PhysicsWorld {
   void setEnabled(BodyId body, bool enabled);
   bool isEnabled(BodyId body) const;
   void wakeUp(BodyId body);
+  // Stops the body and sends it to sleep now: for a body set down at rest (a pin stood on its
+  // spot), which would otherwise be simulated standing still until it falls asleep by itself.
+  // Ignored for bodies that may not sleep.
+  void putToSleep(BodyId body);
   bool isSleeping(BodyId body) const;
 
   float getMass(BodyId body) const;

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
 
 #include "platform/core/log.hpp"
 #include "platform/physics_scene/colliders.hpp"
@@ -159,30 +162,56 @@ void RigidBody::wakeUp() {
   if (PhysicsWorld* world = liveWorld(id)) world->wakeUp(id);
 }
 
+void RigidBody::sleep() {
+  if (PhysicsSystem* system = systemOf(*this)) system->putToSleep(*this);
+}
+
 glm::vec3 RigidBody::worldCenterOfMass() const { return transform().transformPoint(centerOfMass); }
 
 // [SECTION] Registration
 
 namespace {
-// Sets world gravity from a scene file, so each scene carries its own physics tuning.
+// Sets world gravity and the layers that meet from a scene file, so each scene carries its own
+// physics tuning.
 class PhysicsSettings : public Component {
  public:
   glm::vec3 gravity{0.0f, -84.0f, 0.0f};
+  // [layer, mask]: bodies on the layer meet only bodies on the layers of the bit mask (a trigger
+  // that only needs to see the ball is then never tested against anything else). Unlisted layers
+  // meet every layer.
+  std::vector<std::array<std::uint32_t, 2>> layerCollisionMasks;
+
   void onCreated() override {
-    if (PhysicsSystem* system = systemOf(*this)) system->setGravity(gravity);
+    PhysicsSystem* system = systemOf(*this);
+    if (!system) return;
+    system->setGravity(gravity);
+    for (const auto& [layer, mask] : layerCollisionMasks) {
+      if (layer >= kLayerCount) {
+        log::error("PhysicsSettings on '{}': layer {} in layerCollisionMasks is not 0-31", gameObject().path(), layer);
+        continue;
+      }
+      for (std::uint32_t other = 0; other < kLayerCount; ++other) {
+        system->world().setLayerCollision(layer, other, ((mask >> other) & 1u) != 0);
+      }
+    }
   }
 };
 
 template <class T>
 ClassBinder<T> colliderFields(ClassBinder<T> b) {
-  b.field("isTrigger", &T::isTrigger).field("center", &T::center).field("friction", &T::friction).field("restitution", &T::restitution);
+  b.field("isTrigger", &T::isTrigger)
+      .field("center", &T::center)
+      .field("friction", &T::friction)
+      .field("restitution", &T::restitution);
   return b;
 }
 }  // namespace
 
 void registerPhysicsComponents() {
   ClassRegistry& r = ClassRegistry::instance();
-  r.add<PhysicsSettings>("PhysicsSettings", false).field("gravity", &PhysicsSettings::gravity);
+  r.add<PhysicsSettings>("PhysicsSettings", false)
+      .field("gravity", &PhysicsSettings::gravity)
+      .field("layerCollisionMasks", &PhysicsSettings::layerCollisionMasks);
   r.add<RigidBody>("RigidBody", false)
       .field("mass", &RigidBody::mass)
       .field("isKinematic", &RigidBody::isKinematic)

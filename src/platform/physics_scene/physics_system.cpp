@@ -1,6 +1,7 @@
 #include "platform/physics_scene/physics_system.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -28,6 +29,8 @@ void appendShape(std::vector<ShapeChild>& children, ShapeDef shape, glm::vec3 of
   }
   for (ShapeChild& part : shape.children) children.push_back({std::move(part.shape), part.position + offset, part.rotation});
 }
+
+PhysicsStats stepTotals;
 
 // Every live behaviour on the object gets the callback, in component order.
 template <class Fn>
@@ -181,14 +184,25 @@ PhysicsSystem::Entry* PhysicsSystem::entryOf(BodyId body) {
 }
 
 void PhysicsSystem::pushTransforms() {
-  for (auto& [id, entry] : entries_) {
-    Transform& transform = entry.object->transform();
-    if (transform.changeCount() == entry.seenChangeCount) continue;
-    glm::vec3 position = transform.position();
-    if (entry.rigidBody) position += transform.rotation() * (entry.rigidBody->centerOfMass * worldScaleOf(transform));
-    world_.setPose(entry.body, position, transform.rotation());
-    entry.seenChangeCount = transform.changeCount();
-  }
+  for (auto& [id, entry] : entries_) pushTransform(entry);
+}
+
+void PhysicsSystem::pushTransform(Entry& entry) {
+  Transform& transform = entry.object->transform();
+  if (transform.changeCount() == entry.seenChangeCount) return;
+  glm::vec3 position = transform.position();
+  if (entry.rigidBody) position += transform.rotation() * (entry.rigidBody->centerOfMass * worldScaleOf(transform));
+  world_.setPose(entry.body, position, transform.rotation());
+  entry.seenChangeCount = transform.changeCount();
+}
+
+void PhysicsSystem::putToSleep(const RigidBody& rigidBody) {
+  const BodyId body = bodyOf(rigidBody);
+  Entry* entry = entryOf(body);
+  if (!entry) return;
+  // The teleport first: pushed at the next step, it would wake the body again.
+  pushTransform(*entry);
+  world_.putToSleep(body);
 }
 
 void PhysicsSystem::pullTransforms() {
@@ -238,12 +252,17 @@ void PhysicsSystem::dispatchEvents() {
 }
 
 void PhysicsSystem::step(float stepSeconds) {
+  const auto start = std::chrono::steady_clock::now();
   buildPending();
   pushTransforms();
   world_.step(stepSeconds);
   pullTransforms();
   dispatchEvents();
+  ++stepTotals.steps;
+  stepTotals.stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+const PhysicsStats& PhysicsSystem::processStats() { return stepTotals; }
 
 std::optional<PhysicsHit> PhysicsSystem::raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                  std::uint32_t layerMask) {

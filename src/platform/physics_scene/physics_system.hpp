@@ -29,6 +29,12 @@ struct Collision {
   float relativeSpeed = 0.0f;
 };
 
+// What the physics steps of the process have cost so far, for benchmarks and profiling.
+struct PhysicsStats {
+  std::uint64_t steps = 0;
+  double stepSeconds = 0.0;  // wall-clock time inside step(), events dispatched to scripts included
+};
+
 struct PhysicsHit {
   glm::vec3 point{0.0f};
   glm::vec3 normal{0.0f};
@@ -48,6 +54,8 @@ class PhysicsSystem {
   // One physics step: pending bodies are built, teleports pushed, the world steps, poses are
   // pulled back, then trigger enters, trigger exits and collision enters are dispatched.
   void step(float stepSeconds);
+  // Totals over every physics system of the process (they all step on the main thread).
+  static const PhysicsStats& processStats();
 
   // The nearest non-trigger collider on a layer in `layerMask` along the ray.
   std::optional<PhysicsHit> raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
@@ -60,6 +68,8 @@ class PhysicsSystem {
   void remove(Component& owner);
   // The body of a rigid body, built now when pending. Invalid when it cannot be built.
   BodyId bodyOf(const RigidBody& rigidBody);
+  // Moves the body to where its transform is now, at rest and asleep.
+  void putToSleep(const RigidBody& rigidBody);
 
  private:
   struct Entry {
@@ -75,6 +85,7 @@ class PhysicsSystem {
   void build(Component& owner);
   void destroyEntry(std::uint64_t ownerId);
   void pushTransforms();
+  void pushTransform(Entry& entry);
   void pullTransforms();
   void dispatchEvents();
   Entry* entryOf(BodyId body);

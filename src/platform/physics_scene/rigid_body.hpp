@@ -35,6 +35,9 @@ class RigidBody : public Component {
   // centre is lowered by `upwardsModifier` for the push's direction only. Acts for one physics step.
   void addExplosionForce(float force, glm::vec3 centre, float radius, float upwardsModifier = 0.0f);
   void wakeUp();
+  // At rest and asleep where its transform is now, until something touches or moves it: for a
+  // body set down still (a pin stood on its spot), so it costs nothing while it waits.
+  void sleep();
   // The world position of the centre of mass.
   glm::vec3 worldCenterOfMass() const;
 

@@ -64,6 +64,8 @@ void registerGraphics(ClassRegistry& r) {
 
   auto image = r.add<Image>("Image", false).inherits<Graphic>();
   image.field("sprite", &Image::sprite).field("type", &Image::type).field("fillMethod", &Image::fillMethod);
+  // Scene files name a component's class with "type", so they set the image's kind under this name.
+  image.field("imageType", &Image::type);
   accessor(image, "fillAmount", &Image::fillAmount, &Image::setFillAmount);
 
   r.add<RawImage>("RawImage", false)

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "app/run.hpp"
 #include "match/term_script.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/scene.hpp"
@@ -157,7 +158,7 @@ ControllerFixture::ControllerFixture(ControllerOptions options) {
   static std::atomic<int> sceneNumber{0};
   log::setEchoToStderr(false);
   registerEngineComponents();
-  registerMatchScripts();
+  registerGameScripts();  // the game scene names scripts of every part of the game
   // Statics outlive a scene: start every test from their launch values.
   mainScript::inst = nullptr;
   mainScript::playerCount = 1;
@@ -211,8 +212,9 @@ void ControllerFixture::beginMatch(int players) {
   m.currentTurn = m.curFrame = m.curShot = 0;
   m.bGameComplete = false;
   m.resetPins();
+  // Screens change through their transition, which waits out the first half second of the scene.
   m.switchScreen("InGame");
-  frames(2);
+  for (int i = 0; i < 240 && !(mainScript::curScreen == "InGame" && mainScript::btnAnimValue == 0.0f); ++i) frames(1);
 }
 
 void ControllerFixture::swipe(glm::vec2 from, glm::vec2 to, int steps, bool release) {

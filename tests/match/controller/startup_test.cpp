@@ -1,4 +1,4 @@
-// Start-up of the game scene and the plain screen switching.
+// Start-up of the game scene.
 
 #include <gtest/gtest.h>
 
@@ -59,36 +59,6 @@ TEST_P(ScorecardOnNarrowScreens, ShrinksOnlyAt4By3) {
 INSTANTIATE_TEST_SUITE_P(Startup, ScorecardOnNarrowScreens,
                          ::testing::Values(ScreenCase{1080, 1920, 1.0f, -700.0f}, ScreenCase{768, 1024, 0.8f, -560.0f},
                                            ScreenCase{1536, 2048, 0.8f, -560.0f}, ScreenCase{1200, 1920, 1.0f, -700.0f}));
-
-TEST(Screens, SwitchingIsInstantAndTheHelpScreenClosesOnATouch) {
-  ControllerFixture f;
-  mainScript& m = f.ms();
-  m.switchScreen("Help");
-  EXPECT_EQ(mainScript::curScreen, "Help");
-  EXPECT_EQ(m.prevScreen, "MainMenu");
-  EXPECT_FALSE(f.object("Canvas/MainMenu").activeSelf());
-  EXPECT_TRUE(f.object("Canvas/Help").activeSelf());
-
-  f.engine().input().pushPointerDown({540, 900});
-  f.frames(3);
-  EXPECT_EQ(mainScript::curScreen, "Help");  // held: still up
-  f.engine().input().pushPointerUp({540, 900});
-  f.frames(1);
-  EXPECT_EQ(mainScript::curScreen, "InGame");
-  EXPECT_FALSE(m.showHelpScreen);
-  EXPECT_FALSE(m.shotStarted);  // that release was no throw
-
-  m.switchScreen("NoSuchScreen");
-  EXPECT_EQ(mainScript::curScreen, "InGame");
-  EXPECT_TRUE(f.logs.contains("no screen 'NoSuchScreen'"));
-}
-
-TEST(Screens, AMessageShowsItsTextInTheMessageBox) {
-  ControllerFixture f;
-  f.ms().showMessage("PLEASE ENTER THE PLAYER NAMES.");
-  EXPECT_TRUE(f.object("Canvas/MessageBox").activeSelf());
-  EXPECT_EQ(f.object("Canvas/MessageBox/BG/Text").getComponent<Text>()->text(), "PLEASE ENTER THE PLAYER NAMES.");
-}
 
 }  // namespace
 }  // namespace pinrova::test

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/run.hpp"
 #include "match/term_script.hpp"
 #include "platform/core/log.hpp"
 #include "platform/scene/game_object.hpp"
@@ -15,7 +16,7 @@ namespace {
 
 bool registerOnce() {
   registerEngineComponents();
-  registerMatchScripts();
+  registerGameScripts();  // the game scene names scripts of every part of the game
   return true;
 }
 
@@ -52,6 +53,8 @@ void resetSharedState() {
 MatchFixture::MatchFixture(std::uint64_t seed) : engine_(fixtureConfig(seed), {}) {
   log::setEchoToStderr(false);
   resetSharedState();
+  // No house adverts: a full-screen one stops game time, which these tests step on.
+  engine_.settings().apply(R"({"advertCatalogueURL": ""})", "match tests");
   if (!engine_.start("1")) {
     ADD_FAILURE() << "the game scene did not load: " << engine_.lastError();
     return;

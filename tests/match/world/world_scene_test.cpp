@@ -12,6 +12,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "app/run.hpp"
 #include "match/main_script.hpp"
 #include "match/fall_trigger.hpp"
 #include "match/term_script.hpp"
@@ -68,7 +69,7 @@ class BallRecorder : public Behaviour {
 class GameSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static const bool registered = (registerEngineComponents(), registerMatchScripts(), true);
+    static const bool registered = (registerEngineComponents(), registerGameScripts(), true);
     (void)registered;
     dataDir_ = std::filesystem::temp_directory_path() /
                ("pinrova_world_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));

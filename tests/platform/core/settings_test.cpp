@@ -124,7 +124,7 @@ TEST(ShippedSettings, DeclareExactlyTheKeysOfTheShippedFileAndLoadCleanly) {
   EXPECT_TRUE(capture.lines().empty());
   EXPECT_EQ(settings.getString("allStrikesName"), "Tulqo");
   EXPECT_EQ(settings.getString("regionCode"), "");
-  EXPECT_EQ(settings.getString("jsonURL").rfind("https://", 0), 0u);
+  EXPECT_EQ(settings.getString("jsonURL").rfind("file://{assets}/", 0), 0u);  // the shipped advert-id document
 }
 
 }  // namespace

@@ -166,9 +166,13 @@ GlRenderer::~GlRenderer() {
   glDeleteRenderbuffers(3, renderbuffers);
   GLuint textures[] = {frameColor_, shadowTexture_};
   glDeleteTextures(2, textures);
+  if (laneSampler_) glDeleteSamplers(1, &laneSampler_);
 }
 
 bool GlRenderer::init(std::string& error) {
+  if (std::getenv("TMP_ANISO")) config_.laneAnisotropy = float(std::atof(std::getenv("TMP_ANISO")));  // TMP
+  if (std::getenv("TMP_MSAA")) config_.msaaSamples = std::atoi(std::getenv("TMP_MSAA"));  // TMP
+  if (std::getenv("TMP_SHADOW")) config_.shadowMapSize = std::atoi(std::getenv("TMP_SHADOW"));  // TMP
   struct Build {
     GlProgram* program;
     const ShaderSource* source;
@@ -189,7 +193,7 @@ bool GlRenderer::init(std::string& error) {
            u("u_reflectionTexel"), u("u_cameraPos"),     u("u_lightDir"),        u("u_lightColor"),
            u("u_vertexLightColor"), u("u_shadowStrength"), u("u_receiveShadows"), u("u_shadowTexel"),
            u("u_fogColor"),     u("u_fogDensity"),       u("u_exposure"),        u("u_skyColor"),
-           u("u_groundColor")};
+           u("u_groundColor"),  u("u_alongTaps")};
   glUseProgram(p);
   glUniform1i(u("u_mainTex"), 0);
   glUniform1i(u("u_reflectionTex"), 1);
@@ -254,6 +258,18 @@ bool GlRenderer::init(std::string& error) {
     return false;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  if (config_.laneAnisotropy > 1.0f && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+                                         epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
+    GLfloat most = 1.0f;
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
+    glGenSamplers(1, &laneSampler_);
+    glSamplerParameteri(laneSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(laneSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(laneSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(laneSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameterf(laneSampler_, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(config_.laneAnisotropy, most));
+  }
 
   sprites_ = std::make_unique<SpriteAtlas>(generatedAssetsDir() / "sprites.json");
   uiSource_ = std::make_unique<UiSource>(*this);
@@ -541,6 +557,9 @@ void GlRenderer::drawItems(std::vector<DrawItem>& items, const glm::mat4& viewPr
     bool isRt = false;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textureFor(m, isRt));
+    // Render textures have no mipmaps, so they keep their own filtering.
+    glBindSampler(0, m.shader == ShaderKind::Lane && !isRt ? laneSampler_ : 0);
+    static const float tmpTaps = std::getenv("TMP_TAPS") ? float(std::atof(std::getenv("TMP_TAPS"))) : 1.0f;  // TMP
     const glm::vec4 color = toLinear(m.color);
     if (lit) {
       glUniformMatrix4fv(litU_.model, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -549,6 +568,7 @@ void GlRenderer::drawItems(std::vector<DrawItem>& items, const glm::mat4& viewPr
       glUniform4fv(litU_.color, 1, glm::value_ptr(color));
       glUniform1f(litU_.glossiness, std::clamp(m.glossiness, 0.0f, 1.0f));
       glUniform1f(litU_.reflectivity, std::clamp(m.reflectivity, 0.0f, 1.0f));
+      glUniform1f(litU_.alongTaps, m.shader == ShaderKind::Lane && !isRt ? tmpTaps : 1.0f);
       glUniform1f(litU_.receiveShadows, item.renderer->receiveShadows && shadowsOn_ && perPixel ? 1.0f : 0.0f);
       std::shared_ptr<RenderTexture> mirror;
       if (m.shader == ShaderKind::Lane) {
@@ -569,6 +589,7 @@ void GlRenderer::drawItems(std::vector<DrawItem>& items, const glm::mat4& viewPr
     ++stats_.drawCalls;
     stats_.triangles += item.mesh->indexCount / 3;
   }
+  glBindSampler(0, 0);
   glBindVertexArray(0);
 }
 

@@ -46,6 +46,9 @@ class UiTextRenderer;
 struct RendererConfig {
   int msaaSamples = 4;  // 0 or 1 turns multisampling off
   int shadowMapSize = 2048;
+  // Anisotropic filtering of the lane's own texture (seen at a grazing angle, its boards blur
+  // without it); 1 turns it off. Other surfaces use plain trilinear filtering.
+  float laneAnisotropy = 8.0f;
   GlslDialect dialect = GlslDialect::Desktop330;
   // Waits for the GPU after each phase and times it (benchmarks only: it stalls the pipeline).
   bool profilePhases = false;
@@ -105,7 +108,7 @@ class GlRenderer {
   struct LitUniforms {
     GLint model, normalMatrix, viewProj, shadowMatrix, color, glossiness, reflectivity, useReflectionTex,
         reflectionTexel, cameraPos, lightDir, lightColor, vertexLightColor, shadowStrength, receiveShadows, shadowTexel,
-        fogColor, fogDensity, exposure, skyColor, groundColor;
+        fogColor, fogDensity, exposure, skyColor, groundColor, alongTaps;
   };
   class UiSource;
 
@@ -149,6 +152,7 @@ class GlRenderer {
     glm::mat4 model;
   };
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+  GLuint laneSampler_ = 0;  // 0 when the lane needs no more than its texture's own filtering
   glm::mat4 shadowMatrix_{1.0f};
   std::vector<ShadowCaster> shadowCasters_;
   std::uint64_t shadowSignature_ = 0;  // of the casters and light the map was drawn for

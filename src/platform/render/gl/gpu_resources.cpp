@@ -8,6 +8,7 @@
 #include "platform/assets/generated_assets.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/builtin_meshes.hpp"
+#include "platform/render/runtime_images.hpp"
 
 namespace pinrova {
 
@@ -95,14 +96,9 @@ std::unique_ptr<GpuTexture> uploadTexture(const RgbaImage& image, bool srgb, boo
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   if (mipmaps) {
     glGenerateMipmap(GL_TEXTURE_2D);
+    // Plain trilinear: anisotropic filtering costs a software rasteriser several samples per
+    // pixel, so the renderer asks for it only where a surface is seen at a grazing angle.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    // The lane is seen at a grazing angle: without anisotropy its boards blur into mush.
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
-      GLfloat maxAniso = 1.0f;
-      glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
-      glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(8.0f, maxAniso));
-    }
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   }
@@ -146,6 +142,11 @@ const GpuTexture& TextureCache::get(const std::string& name, bool srgb) {
   if (it != table.end()) return *it->second;
 
   std::optional<RgbaImage> image = builtinImage(name);
+  if (!image) {
+    if (std::optional<RuntimeImage> runtime = RuntimeImages::instance().take(name)) {
+      image = RgbaImage{runtime->width, runtime->height, std::move(runtime->pixels)};
+    }
+  }
   if (!image && !name.empty()) {
     const auto file = generatedAssetFile(name, ".png");
     std::error_code ec;

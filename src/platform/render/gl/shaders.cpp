@@ -88,6 +88,7 @@ void main() {
     "uniform float u_shadowStrength;\n"
     "uniform float u_receiveShadows;\n"
     "uniform vec2 u_shadowTexel;\n"
+    "uniform float u_alongTaps;\n"
     "uniform vec3 u_fogColor;\n"
     "uniform float u_fogDensity;\n" PINROVA_ENCODE PINROVA_ENVIRONMENT
     R"(const float PI = 3.14159265;
@@ -102,20 +103,37 @@ float shadowFactor() {
   s += texture(u_shadowMap, vec3(p.xy + vec2(0.75, 0.75) * u_shadowTexel, p.z));
   return mix(1.0, s * 0.25, u_shadowStrength);
 }
-vec3 mirrorImage(float rough) {
+vec4 mirrorImage(float rough) {
   // The reflection camera drew the mirrored world with this camera's framing: sample it where this
-  // fragment lands on screen, blurred a little for a satin finish.
+  // fragment lands on screen, blurred a little for a satin finish. Its alpha says where it drew
+  // something: the scene's camera clears to a colour of alpha 0, so the rest is left to the room.
   vec2 uv = v_clipPos.xy / v_clipPos.w * 0.5 + 0.5;
   vec2 r = u_reflectionTexel * (1.0 + rough * 6.0);
-  vec3 c = texture(u_reflectionTex, uv).rgb * 0.4;
-  c += texture(u_reflectionTex, uv + vec2(r.x, r.y)).rgb * 0.15;
-  c += texture(u_reflectionTex, uv + vec2(-r.x, r.y)).rgb * 0.15;
-  c += texture(u_reflectionTex, uv + vec2(r.x, -r.y)).rgb * 0.15;
-  c += texture(u_reflectionTex, uv + vec2(-r.x, -r.y)).rgb * 0.15;
-  return pow(c, vec3(2.2));
+  vec4 s0 = texture(u_reflectionTex, uv);
+  vec4 s1 = texture(u_reflectionTex, uv + vec2(r.x, r.y));
+  vec4 s2 = texture(u_reflectionTex, uv + vec2(-r.x, r.y));
+  vec4 s3 = texture(u_reflectionTex, uv + vec2(r.x, -r.y));
+  vec4 s4 = texture(u_reflectionTex, uv + vec2(-r.x, -r.y));
+  vec3 c = s0.rgb * s0.a * 0.4 + (s1.rgb * s1.a + s2.rgb * s2.a + s3.rgb * s3.a + s4.rgb * s4.a) * 0.15;
+  float a = s0.a * 0.4 + (s1.a + s2.a + s3.a + s4.a) * 0.15;
+  return vec4(pow(c / max(a, 0.001), vec3(2.2)), a);
+}
+vec4 mainTexture() {
+  // The lane's wood is seen at a grazing angle, squeezed along the lane (v): a few samples spread
+  // along v, each filtered for its share of the squeeze, keep the boards sharp far away. Cheaper
+  // than anisotropic filtering on a software rasteriser.
+  if (u_alongTaps < 1.5) return texture(u_mainTex, v_uv);
+  vec2 dx = dFdx(v_uv), dy = dFdy(v_uv);
+  vec2 step = (dot(dx, dx) > dot(dy, dy) ? dx : dy) / u_alongTaps;
+  vec2 squeeze = vec2(1.0, 1.0 / u_alongTaps);
+  vec4 sum = vec4(0.0);
+  for (float i = 0.5; i < u_alongTaps; i += 1.0) {
+    sum += textureGrad(u_mainTex, v_uv + step * (i - 0.5 * u_alongTaps), dx * squeeze, dy * squeeze);
+  }
+  return sum / floor(u_alongTaps);
 }
 void main() {
-  vec4 tex = texture(u_mainTex, v_uv);
+  vec4 tex = mainTexture();
   vec3 albedo = tex.rgb * u_color.rgb;
   float alpha = tex.a * u_color.a;
   vec3 n = normalize(v_normal);
@@ -137,7 +155,14 @@ void main() {
   float hFresnel = 0.04 + 0.96 * pow(1.0 - max(dot(h, v), 0.0), 5.0);
   color += u_lightColor * highlight * hFresnel * ndl * shadow;
   float weight = u_reflectivity * mix(0.2, 1.0, fresnel);
-  vec3 reflected = u_useReflectionTex > 0.5 ? mirrorImage(rough) : environment(reflect(-v, n), rough);
+  vec3 reflected = environment(reflect(-v, n), rough);
+  if (u_useReflectionTex > 0.5) {
+    // What stands on the lane shows in it as under a clear coat: faint where the bowler looks down
+    // at the lane, clearer toward the pins where the view grazes it. Elsewhere the room as before.
+    vec4 mirror = mirrorImage(rough);
+    reflected = mix(reflected, mirror.rgb, mirror.a);
+    weight = mix(weight, min(u_reflectivity * max(mix(0.2, 1.0, fresnel), 2.0 * fresnel), 1.0), mirror.a);
+  }
   color = mix(color, reflected, weight);
   if (u_fogDensity > 0.0) color = mix(u_fogColor, color, exp(-u_fogDensity * dist));
   fragColor = vec4(encodeColor(color), alpha);
