@@ -9,8 +9,9 @@
 // Also counts the calls of operator new during the drawn frames (the whole process, driver
 // included): in steady state a frame allocates nothing.
 //
-// For comparing settings: PINROVA_MSAA=N (samples, 0 = off), PINROVA_SHADOW=N (shadow map side),
-// PINROVA_ANISO=N (the lane's anisotropic filtering, 1 = off), PINROVA_FRAMES=N (fewer frames) and PINROVA_PROFILE=1 (adds each phase's time, finishing the
+// For comparing settings: PINROVA_MSAA=N (samples, 0 = off), PINROVA_SMOOTH=0 (no edge filter),
+// PINROVA_SHADOW=N (shadow map side),
+// PINROVA_LANE_TAPS=N (samples of the lane's wood), PINROVA_FRAMES=N (fewer frames) and PINROVA_PROFILE=1 (adds each phase's time, finishing the
 // GPU between phases). On a busy machine compare process_cpu_ms_median (all threads' CPU time per
 // frame): the frame rate then says more about the other programs than about ours.
 
@@ -72,11 +73,12 @@ constexpr const char* kRollScript = R"({"steps": [
   {"do": "waitUntil", "screen": "MainMenu", "timeout": 20},
   {"do": "setActive", "path": "Canvas/MoreGames", "active": false},
   {"do": "call", "target": "mainScript", "method": "setGameMode", "arg": 0},
-  {"do": "waitUntil", "object": "Canvas/Containpanel/Box/OkBtn", "active": true, "timeout": 10},
-  {"do": "tap", "path": "Canvas/Containpanel/Box/OkBtn"},
-  {"do": "waitUntil", "object": "Canvas/Containpanel", "active": false, "timeout": 5},
   {"do": "call", "target": "mainScript", "method": "setPlayerCount", "arg": 1},
   {"do": "call", "target": "mainScript", "method": "switchScreen", "arg": "EnterName"},
+  {"do": "waitUntil", "screen": "EnterName", "timeout": 10},
+  {"do": "waitUntil", "object": "Canvas/EnterName/Containpanel/Box/OkBtn", "active": true, "timeout": 10},
+  {"do": "tap", "path": "Canvas/EnterName/Containpanel/Box/OkBtn"},
+  {"do": "waitUntil", "object": "Canvas/EnterName/Containpanel", "active": false, "timeout": 5},
   {"do": "call", "target": "mainScript", "method": "startGame"},
   {"do": "waitUntil", "screen": "Help", "timeout": 10},
   {"do": "tap", "at": [270, 750]},
@@ -108,7 +110,8 @@ void BM_WindowedRoll(benchmark::State& state) {
   RendererConfig rc;
   if (const char* m = std::getenv("PINROVA_MSAA")) rc.msaaSamples = std::atoi(m);
   if (const char* m = std::getenv("PINROVA_SHADOW")) rc.shadowMapSize = std::atoi(m);
-  if (const char* m = std::getenv("PINROVA_ANISO")) rc.laneAnisotropy = static_cast<float>(std::atof(m));
+  if (const char* m = std::getenv("PINROVA_LANE_TAPS")) rc.laneTaps = std::atoi(m);
+  if (const char* m = std::getenv("PINROVA_SMOOTH")) rc.smoothEdges = std::atoi(m) != 0;
   rc.profilePhases = std::getenv("PINROVA_PROFILE") != nullptr;
   GlRenderer renderer(rc);
   if (!renderer.init(error)) {

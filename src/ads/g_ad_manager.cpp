@@ -143,7 +143,8 @@ void GAdManager::onSdkReady() {
 bool GAdManager::noticeAcknowledged() const {
   if (const Behaviour* boot = findScript(services(), "logo")) {
     const ClassInfo* info = boot->classInfo();
-    const nlohmann::json flag = info ? ClassRegistry::instance().readField(*info, boot, "isdetailshow") : nlohmann::json();
+    const nlohmann::json flag =
+        info ? ClassRegistry::instance().readField(*info, boot, "isdetailshow") : nlohmann::json();
     return flag.is_boolean() && flag.get<bool>();
   }
   // The boot scene is gone: the flag was read from this preference.
@@ -205,12 +206,13 @@ void GAdManager::LoadInterstitialAd() {
   HouseAds* ads = sdk();
   if (!ads) return;
   LiveRef<GAdManager> self(*this);
-  InterstitialAd::load(*ads, InterID, AdRequest{}, [self](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
-    GAdManager* manager = self.get();
-    if (!manager || !ad || error) return;  // no advert of this format until the next load
-    manager->_interstitialAd = ad;
-    manager->RegisterEventHandlers(ad);
-  });
+  InterstitialAd::load(*ads, InterID, AdRequest{},
+                       [self](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {
+                         GAdManager* manager = self.get();
+                         if (!manager || !ad || error) return;  // no advert of this format until the next load
+                         manager->_interstitialAd = ad;
+                         manager->RegisterEventHandlers(ad);
+                       });
 }
 
 void GAdManager::ShowInterstitialAd() {
@@ -343,7 +345,9 @@ void GAdManager::ShowAppOpenAd() {
 void GAdManager::RegisterEventHandlers(const std::shared_ptr<AppOpenAd>& ad) {
   // Shown once per launch and never loaded again: the events only go to the log.
   ad->onAdFullScreenContentClosed = [] { log::info("app open ad closed"); };
-  ad->onAdFullScreenContentFailed = [](const AdError& error) { log::info("app open ad did not show: {}", error.text()); };
+  ad->onAdFullScreenContentFailed = [](const AdError& error) {
+    log::info("app open ad did not show: {}", error.text());
+  };
 }
 
 }  // namespace pinrova

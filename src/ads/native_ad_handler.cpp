@@ -35,8 +35,10 @@ void NativeAdHandler::onNativeAdLoaded(std::shared_ptr<NativeAd> ad) {
   if (AdIconTexture) AdIconTexture->texture = nativeAd->iconTexture();
   if (AdHeadline) AdHeadline->setText(nativeAd->headlineText());
   if (AdDescription) AdDescription->setText(nativeAd->bodyText());
-  if (!AdIconTexture || !nativeAd->registerIconImageGameObject(AdIconTexture->gameObject())) log::info("error registering icon");
-  if (!AdHeadline || !nativeAd->registerHeadlineTextGameObject(AdHeadline->gameObject())) log::info("error registering headline");
+  if (!AdIconTexture || !nativeAd->registerIconImageGameObject(AdIconTexture->gameObject()))
+    log::info("error registering icon");
+  if (!AdHeadline || !nativeAd->registerHeadlineTextGameObject(AdHeadline->gameObject()))
+    log::info("error registering headline");
   if (!AdDescription || !nativeAd->registerBodyTextGameObject(AdDescription->gameObject())) {
     log::info("error registering description");
   }

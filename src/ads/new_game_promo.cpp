@@ -1,9 +1,9 @@
 #include "ads/new_game_promo.hpp"
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <optional>
-
-#include <fmt/format.h>
 
 #include "platform/core/log.hpp"
 #include "platform/core/settings.hpp"
@@ -88,9 +88,10 @@ Routine newGamePromo::newGamePromoInit() {
   GameObject* image = find("Canvas/MoreGames/BGBlack/ImagePlace/Image");
   MoreGamesImageComp = image ? image->getComponent<RawImage>() : nullptr;
   goToMoreGamesStoreBtn = find("Canvas/MoreGames/GoToMoreGamesStore");
-  if (image && !MoreGamesImageComp) log::error("newGamePromo: Canvas/MoreGames/BGBlack/ImagePlace/Image has no RawImage");
-  if (!MoreGamesLoading || !MoreGamesRoundLoading || !MoreGamesErrorLoading || !MoreGamesUiParent || !MoreGamesImageComp ||
-      !goToMoreGamesStoreBtn) {
+  if (image && !MoreGamesImageComp)
+    log::error("newGamePromo: Canvas/MoreGames/BGBlack/ImagePlace/Image has no RawImage");
+  if (!MoreGamesLoading || !MoreGamesRoundLoading || !MoreGamesErrorLoading || !MoreGamesUiParent ||
+      !MoreGamesImageComp || !goToMoreGamesStoreBtn) {
     co_return;
   }
   MoreGamesLoading->setActive(false);
@@ -117,7 +118,8 @@ Routine newGamePromo::loadNewGamePromoWwwImage() {
   request.maxBodyBytes = kMaxRecordBytes;
   request.totalTimeoutSeconds = request.connectTimeoutSeconds = settings.getFloat("networkTimeoutSeconds");
   if (request.url.empty()) {
-    log::error("newGamePromo: promotionHost \"{}\" is not an http or https address", log::printable(settings.getString("promotionHost")));
+    log::error("newGamePromo: promotionHost \"{}\" is not an http or https address",
+               log::printable(settings.getString("promotionHost")));
     showLoadingError();
     co_return;
   }
@@ -187,6 +189,8 @@ void newGamePromo::onClickMoreGamesClose() {
 
 void newGamePromo::onClickGMGBtn() { goToMoreGamesStore(); }
 
-void newGamePromo::goToMoreGamesStore() { services().app->openUrl(services().settings->getString("storeDeveloperPageURL")); }
+void newGamePromo::goToMoreGamesStore() {
+  services().app->openUrl(services().settings->getString("storeDeveloperPageURL"));
+}
 
 }  // namespace pinrova

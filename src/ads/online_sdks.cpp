@@ -15,7 +15,8 @@ namespace {
 DebugGeography geographyFrom(const std::string& setting) {
   if (setting == "EEA") return DebugGeography::Eea;
   if (setting == "notEEA") return DebugGeography::NotEea;
-  if (!setting.empty()) log::error("settings: consentDebugGeography \"{}\" is not \"EEA\" or \"notEEA\"; ignored", log::printable(setting));
+  if (!setting.empty())
+    log::error("settings: consentDebugGeography \"{}\" is not \"EEA\" or \"notEEA\"; ignored", log::printable(setting));
   return DebugGeography::Disabled;
 }
 
@@ -39,11 +40,12 @@ void OnlineSdks::start() {
   const Settings& settings = *s.settings;
 
   // The data folder is where the preference store lives; no store file, no folder.
-  const std::filesystem::path dataFolder = s.prefs && !s.prefs->file().empty() ? s.prefs->file().parent_path()
-                                                                               : std::filesystem::path();
-  analytics_ = std::make_unique<Analytics>(dataFolder.empty() ? std::filesystem::path() : dataFolder / "analytics.sqlite");
-  uploader_ = std::make_unique<AnalyticsUploader>(AnalyticsUploadConfig{settings.getString("analyticsUploadURL")}, *s.http,
-                                                  *analytics_);
+  const std::filesystem::path dataFolder =
+      s.prefs && !s.prefs->file().empty() ? s.prefs->file().parent_path() : std::filesystem::path();
+  analytics_ =
+      std::make_unique<Analytics>(dataFolder.empty() ? std::filesystem::path() : dataFolder / "analytics.sqlite");
+  uploader_ = std::make_unique<AnalyticsUploader>(AnalyticsUploadConfig{settings.getString("analyticsUploadURL")},
+                                                  *s.http, *analytics_);
   app_ = std::make_unique<SdkApp>(
       dataFolder, [this] { return analytics_->isPersistent(); }, [] { return CrashReporter::isInstalled(); });
   if (CrashReporter::isInstalled()) CrashReporter::logPreviousReports(CrashReporter::reportsFolder());

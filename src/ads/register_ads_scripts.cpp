@@ -23,8 +23,10 @@ void registerAdsScripts() {
       .property<bool>("sdkReady", [](const GAdManager& m) { return m.sdkReady(); }, {})
       .property<bool>("interstitialReady",
                       [](const GAdManager& m) { return m._interstitialAd && m._interstitialAd->canShowAd(); }, {})
-      .property<bool>("rewardedReady", [](const GAdManager& m) { return m._rewardedAd && m._rewardedAd->canShowAd(); }, {})
-      .property<bool>("bannerLoaded", [](const GAdManager& m) { return m._bannerView && m._bannerView->isLoaded(); }, {})
+      .property<bool>("rewardedReady", [](const GAdManager& m) { return m._rewardedAd && m._rewardedAd->canShowAd(); },
+                      {})
+      .property<bool>("bannerLoaded", [](const GAdManager& m) { return m._bannerView && m._bannerView->isLoaded(); },
+                      {})
       .property<bool>("IsAdAvailable", [](const GAdManager& m) { return m.IsAdAvailable(); }, {})
       .method("LoadBannerAd", &GAdManager::LoadBannerAd)
       .method("RequestBannerAd", &GAdManager::RequestBannerAd)

@@ -52,36 +52,41 @@ void registerOnce() {
 }
 
 json ui(const std::string& name, json components = json::array(), json children = json::array(), bool active = true) {
-  return {{"name", name}, {"rect", json::object()}, {"active", active}, {"components", components}, {"children", children}};
+  return {
+      {"name", name}, {"rect", json::object()}, {"active", active}, {"components", components}, {"children", children}};
 }
 
 // The promotion's six objects, the native panel's widgets, and the stand-in scripts.
 json sceneDocument(const json& extraObjects, bool nativeIcon) {
   const std::string native = "Canvas/NativeAdPanel/AdLoaded";
   const json iconRef = nativeIcon ? json(native + "/Icon") : json(nullptr);
-  json canvas = ui("Canvas", json::array({{{"type", "Canvas"}}}),
-                   json::array({
-                       ui("MoreGames", json::array({{{"type", "newGamePromo"}}}),
-                          json::array({ui("Loading", json::array(), json::array({ui("Round"), ui("ErrorText")})),
-                                       ui("BGBlack", json::array(),
-                                          json::array({ui("ImagePlace", json::array(),
-                                                          json::array({ui("Image", json::array({{{"type", "RawImage"}}}))}))})),
-                                       ui("GoToMoreGamesStore")})),
-                       // Hidden, as on the game-over screen, until a test shows it.
-                       ui("NativeAdPanel",
-                          json::array({{{"type", "NativeAdHandler"}, {"AdIconTexture", iconRef},
-                                        {"AdHeadline", native + "/Headline"}, {"AdDescription", native + "/Body"},
-                                        {"AdLoaded", native}}}),
-                          json::array({ui("AdLoaded", json::array(),
-                                          json::array({ui("Icon", json::array({{{"type", "RawImage"}}})),
-                                                       ui("Headline", json::array({{{"type", "Text"}}})),
-                                                       ui("Body", json::array({{{"type", "Text"}}}))}))}),
-                          false),
-                   }));
+  json canvas =
+      ui("Canvas", json::array({{{"type", "Canvas"}}}),
+         json::array({
+             ui("MoreGames", json::array({{{"type", "newGamePromo"}}}),
+                json::array({ui("Loading", json::array(), json::array({ui("Round"), ui("ErrorText")})),
+                             ui("BGBlack", json::array(),
+                                json::array({ui("ImagePlace", json::array(),
+                                                json::array({ui("Image", json::array({{{"type", "RawImage"}}}))}))})),
+                             ui("GoToMoreGamesStore")})),
+             // Hidden, as on the game-over screen, until a test shows it.
+             ui("NativeAdPanel",
+                json::array({{{"type", "NativeAdHandler"},
+                              {"AdIconTexture", iconRef},
+                              {"AdHeadline", native + "/Headline"},
+                              {"AdDescription", native + "/Body"},
+                              {"AdLoaded", native}}}),
+                json::array({ui("AdLoaded", json::array(),
+                                json::array({ui("Icon", json::array({{{"type", "RawImage"}}})),
+                                             ui("Headline", json::array({{{"type", "Text"}}})),
+                                             ui("Body", json::array({{{"type", "Text"}}}))}))}),
+                false),
+         }));
   json objects = json::array({
       {{"name", "AdManager"}, {"components", json::array({{{"type", "GAdManager"}}})}},
       {{"name", "OnlineServices"},
-       {"components", json::array({{{"type", "GDPRScript"}}, {{"type", "analyticsSetup"}}, {{"type", "CrashReportInit"}}})}},
+       {"components",
+        json::array({{{"type", "GDPRScript"}}, {{"type", "analyticsSetup"}}, {{"type", "CrashReportInit"}}})}},
       {{"name", "Shop"}, {"components", json::array({{{"type", "ballselect"}}, {{"type", "trailselect"}}})}},
       {{"name", "ball"}, {"components", json::array({{{"type", "mainScript"}}})}},
       canvas,
@@ -122,7 +127,8 @@ void AdsFixture::start(AdsOptions options) {
   std::filesystem::create_directories(dir.path() / "assets" / "scenes");
   std::filesystem::create_directories(dir.path() / "data");
   std::ofstream(dir.path() / "assets" / "settings.json") << settings.dump();
-  std::ofstream(dir.path() / "assets" / "scenes" / "ads.json") << sceneDocument(options.extraObjects, options.nativeIconView).dump();
+  std::ofstream(dir.path() / "assets" / "scenes" / "ads.json")
+      << sceneDocument(options.extraObjects, options.nativeIconView).dump();
 
   EngineConfig config;
   config.assetsFolder = dir.path() / "assets";

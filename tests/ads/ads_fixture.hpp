@@ -8,9 +8,8 @@
 
 #include <functional>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "ad_test_server.hpp"
 #include "ads/g_ad_manager.hpp"
@@ -34,7 +33,7 @@ class GrantRecorder : public Behaviour {
 struct AdsOptions {
   nlohmann::json settings = nlohmann::json::object();  // on top of the fixture's own
   nlohmann::json extraObjects = nlohmann::json::array();
-  int detail = 0;  // the preference "Detail": 1 once the first-run notice was acknowledged
+  int detail = 0;              // the preference "Detail": 1 once the first-run notice was acknowledged
   bool nativeIconView = true;  // false leaves the native panel's icon field unset
 };
 

@@ -136,7 +136,8 @@ TEST_F(GAdManagerTest, ADocumentWithOnlyTheNativeIdStartsTheSdkAndGuardsTheOther
 }
 
 TEST_F(GAdManagerTest, AFormatWhoseLoadFailsStaysEmptyAndOnlyTheAppOpenFailureIsLogged) {
-  for (const char* picture : {"/pictures/shop.png", "/pictures/versus.png"}) server.serve(picture, ServeMode::CorruptPicture);
+  for (const char* picture : {"/pictures/shop.png", "/pictures/versus.png"})
+    server.serve(picture, ServeMode::CorruptPicture);
   start();
   ASSERT_TRUE(runUntil([&] { return logs.contains("app open ad failed to load an ad with error : Code: 0"); }));
   frames(60);
@@ -182,10 +183,14 @@ TEST_F(GAdManagerTest, EachRewardNumberGrantsItsTableEntryAndOthersGrantNothing)
     std::vector<std::string> grants;
     const char* event;
   };
-  const std::vector<Case> cases = {{1, {"AdsBallUnlock"}, "RewardBallUnlock"},  {2, {"AdstrailUnlock"}, "RewardTrailUnlock"},
-                                   {5, {"AdstrailUnlock2"}, "RewardTrailUnlock"}, {7, {"GetReward"}, "RewardTrailUnlock"},
-                                   {8, {"AdstrailUnlock3"}, "RewardTrailUnlock"}, {11, {"AdstrailUnlock4"}, "RewardTrailUnlock"},
-                                   {14, {"AdstrailUnlock5"}, "RewardTrailUnlock"}, {99, {}, nullptr},
+  const std::vector<Case> cases = {{1, {"AdsBallUnlock"}, "RewardBallUnlock"},
+                                   {2, {"AdstrailUnlock"}, "RewardTrailUnlock"},
+                                   {5, {"AdstrailUnlock2"}, "RewardTrailUnlock"},
+                                   {7, {"GetReward"}, "RewardTrailUnlock"},
+                                   {8, {"AdstrailUnlock3"}, "RewardTrailUnlock"},
+                                   {11, {"AdstrailUnlock4"}, "RewardTrailUnlock"},
+                                   {14, {"AdstrailUnlock5"}, "RewardTrailUnlock"},
+                                   {99, {}, nullptr},
                                    {0, {}, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);

@@ -56,7 +56,8 @@ class InterstitialPacingTest : public ::testing::Test {
   }
   int interShowEvents() {
     int count = 0;
-    for (const AnalyticsEvent& e : OnlineSdks::of(*GAdManager::inst)->analytics().storedEvents()) count += e.name == "InterShow";
+    for (const AnalyticsEvent& e : OnlineSdks::of(*GAdManager::inst)->analytics().storedEvents())
+      count += e.name == "InterShow";
     return count;
   }
 

@@ -22,6 +22,12 @@ using nlohmann::json;
 // [SECTION] Native advert panel
 class NativePanelTest : public AdsFixture {
  protected:
+  // One creative, so every format gets it whatever the rotation.
+  NativePanelTest() {
+    server.setBody("/catalogue.json", R"({"creatives": [{"id": "shop", "headline": "New balls in the shop",
+        "body": "Unlock skins and trails.", "picture": "pictures/shop.png", "icon": "pictures/shop_icon.png",
+        "link": "https://www.pinrova.example/shop"}]})");
+  }
   // Shows the panel once the ids are in, as the game-over screen would.
   NativeAdHandler& showPanel() {
     EXPECT_TRUE(runUntil([&] { return GAdManager::inst && manager().sdkReady(); }));
@@ -50,7 +56,8 @@ TEST_F(NativePanelTest, FillsItsWidgetsAndShowsTheHolderOnceAnAdvertArrives) {
 }
 
 TEST_F(NativePanelTest, AnAdvertWithoutAnIconStillShowsItsTexts) {
-  server.setBody("/catalogue.json", R"({"creatives": [{"id": "plain", "headline": "Chase the 300", "body": "Twelve strikes.",
+  server.setBody("/catalogue.json",
+                 R"({"creatives": [{"id": "plain", "headline": "Chase the 300", "body": "Twelve strikes.",
                                        "link": "https://www.pinrova.example/300"}]})");
   start();
   NativeAdHandler& handler = showPanel();
@@ -158,7 +165,8 @@ TEST_F(PromotionTest, ABlankRecordClosesTheOverlayAndSetsTheTimeScaleBack) {
   server.setBody("/gmg/pxng-promo.php", " \r\n\t ", "text/plain");
   startSecondLaunch();
   engine().time().setTimeScale(0.0);  // the player has paused a match by then
-  ASSERT_TRUE(runUntil([&] { return server.requestCount("/gmg/pxng-promo.php") == 1 && engine().time().timeScale() == 1.0; }));
+  ASSERT_TRUE(
+      runUntil([&] { return server.requestCount("/gmg/pxng-promo.php") == 1 && engine().time().timeScale() == 1.0; }));
   EXPECT_EQ(server.requestCount("/promo.png"), 0);
   EXPECT_FALSE(overlayUp());
 }
@@ -173,7 +181,8 @@ TEST_F(PromotionTest, ARecordOfOneFieldStillShowsThePictureButItsTapOpensNothing
 }
 
 TEST_F(PromotionTest, ALineBreakAtTheEndStaysInTheLinkWhichIsThenRefused) {
-  server.setBody("/gmg/pxng-promo.php", server.url("/promo.png") + ",x,https://www.pinrova.example/new\n", "text/plain");
+  server.setBody("/gmg/pxng-promo.php", server.url("/promo.png") + ",x,https://www.pinrova.example/new\n",
+                 "text/plain");
   startSecondLaunch();
   ASSERT_TRUE(runUntil([&] { return newGamePromo::promoActive; }));
   EXPECT_EQ(promo().MoreGamesDataArray[2], "https://www.pinrova.example/new\n");
@@ -216,7 +225,8 @@ class StartupScriptsTest : public AdsFixture {};
 
 TEST_F(StartupScriptsTest, WhereConsentIsNotRequiredTheFormIsNeverShown) {
   start();
-  ASSERT_TRUE(runUntil([&] { return OnlineSdks::of(manager())->consent().consentStatus() == ConsentStatus::NotRequired; }));
+  ASSERT_TRUE(
+      runUntil([&] { return OnlineSdks::of(manager())->consent().consentStatus() == ConsentStatus::NotRequired; }));
   frames(30);
   EXPECT_FALSE(object("ConsentFormOverlay"));
   EXPECT_EQ(OnlineSdks::of(manager())->analytics().collectionAllowed(), true);
@@ -247,7 +257,8 @@ TEST_F(StartupScriptsTest, WithNoConsentConfigurationTheErrorIsLoggedAndTheGameG
 
 TEST_F(StartupScriptsTest, TheDependencyCheckNamesAFailingStatusAndPassesOnceTheCrashLayerIsIn) {
   start();
-  ASSERT_TRUE(runUntil([&] { return logs.contains("Could not resolve all analytics dependencies: UnavailableOther"); }));
+  ASSERT_TRUE(
+      runUntil([&] { return logs.contains("Could not resolve all analytics dependencies: UnavailableOther"); }));
   auto* setup = engine().scenes().find("OnlineServices")->getComponent<analyticsSetup>();
   EXPECT_FALSE(setup->application());
   EXPECT_FALSE(CrashReporter::reportsUncaughtExceptionsAsFatal());

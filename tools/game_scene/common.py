@@ -166,7 +166,8 @@ def switch_parts(r, row=True):
         panel("Checkmark", FULL, WHITE, sprite="UI/switchOn", raycast=False)])
 
 
-def toggle(name, r, label, is_on=True, on_change=None, icon_sprite=None, extra=None, bindings=None):
+def toggle(name, r, label, is_on=True, on_change=None, icon_sprite=None, extra=None, bindings=None,
+           color=(1, 1, 1, 0.06)):
     """A settings row: icon, label and an on/off switch. The whole row takes the tap."""
     tg = {"type": "Toggle", "isOn": is_on, "graphic": "{path}/Background/Checkmark"}
     if on_change or bindings:
@@ -178,8 +179,9 @@ def toggle(name, r, label, is_on=True, on_change=None, icon_sprite=None, extra=N
         kids.append(icon("Icon", rect((x + 36, 0), (72, 72)), icon_sprite, MUTED))
         x += 96
     kids.append(switch_parts(r))
-    kids.append(text("Label", rect((x, 0), (w - (x + w / 2) - 220, h), (0.5, 0.5), (0, 0.5)), label, 44, "MiddleLeft"))
-    return node(name, rect=r, components=[image("UI/button", [1, 1, 1, 0.06], sliced=True), tg] + (extra or []),
+    kids.append(fitted_text("Label", rect((x, 0), (w - (x + w / 2) - 210, 58), (0.5, 0.5), (0, 0.5)), label, 44,
+                            align="MiddleLeft"))
+    return node(name, rect=r, components=[image("UI/button", list(color), sliced=True), tg] + (extra or []),
                 children=kids)
 
 

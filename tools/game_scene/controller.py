@@ -34,7 +34,7 @@ def ball():
              "spareCheersSounds": [f"Sounds/spareCheers{i}" for i in range(1, 3)],
              "gutterballSounds": ["Sounds/gutterball1"],
              "layerMaskGround": 1 << w.LAYER_GROUND,
-             "Containpanel": "Canvas/Containpanel",
+             "Containpanel": "Canvas/EnterName/Containpanel",
              "player": "Canvas/InGame/OpponentPanel",
              "playerName": OPPONENT_NAMES,
              "players": [f"Avatars/avatar{i}" for i in range(12)],
@@ -83,9 +83,9 @@ def rate_prompt_script():
 
 
 def contain_panel():
-    """The region notice, shown over every screen the first time a game mode is chosen. It lies at the
-    canvas root, above the screens, so it stays up while the menus move on to the name screen."""
-    path = "Canvas/Containpanel"
+    """The region notice, shown the first time a game mode is chosen. It lies on top of the name screen,
+    where a mode choice leads, so it is up while the menus move on and goes when the match starts."""
+    path = "Canvas/EnterName/Containpanel"
     return node("Containpanel", rect=FULL, active=False, components=[
         {"type": "Image", "color": [0.02, 0.03, 0.08, 0.8]},
         {"type": "Containt", "maintxt": f"{path}/Box/Text", "continuebtn": f"{path}/Box/OkBtn"},

@@ -57,12 +57,12 @@ TRAILS = [
 
 # [SECTION] Alley themes: (name, lane tint, room tint, sky, key light colour, strength, sky fill)
 THEMES = [
-    ("CLASSIC", [1, 1, 1, 1], [1, 1, 1, 1], [0.04, 0.035, 0.04, 1], [1.0, 0.95, 0.88], 1.7, [0.42, 0.44, 0.50]),
-    ("NEON NIGHT", [0.78, 0.62, 1.0, 1], [0.55, 0.38, 0.95, 1], [0.03, 0.01, 0.08, 1], [0.72, 0.82, 1.0], 1.5,
+    ("CLASSIC", [1, 1, 1, 1], [1, 1, 1, 1], [0.04, 0.035, 0.04], [1.0, 0.95, 0.88], 1.7, [0.42, 0.44, 0.50]),
+    ("NEON NIGHT", [0.78, 0.62, 1.0, 1], [0.55, 0.38, 0.95, 1], [0.03, 0.01, 0.08], [0.72, 0.82, 1.0], 1.5,
      [0.36, 0.26, 0.62]),
-    ("SUNSET", [1.0, 0.84, 0.68, 1], [1.0, 0.68, 0.48, 1], [0.12, 0.04, 0.02, 1], [1.0, 0.74, 0.5], 1.8,
+    ("SUNSET", [1.0, 0.84, 0.68, 1], [1.0, 0.68, 0.48, 1], [0.12, 0.04, 0.02], [1.0, 0.74, 0.5], 1.8,
      [0.52, 0.36, 0.3]),
-    ("ARCTIC", [0.86, 0.96, 1.06, 1], [0.74, 0.9, 1.0, 1], [0.02, 0.06, 0.1, 1], [0.86, 0.95, 1.0], 1.6,
+    ("ARCTIC", [0.86, 0.96, 1.06, 1], [0.74, 0.9, 1.0, 1], [0.02, 0.06, 0.1], [0.86, 0.95, 1.0], 1.6,
      [0.4, 0.5, 0.62]),
 ]
 
@@ -245,8 +245,8 @@ def detail_panel():
     pages = []
     for i, (name, _price, _advert) in enumerate(BALLS):
         pages.append(node(f"Page{i}", rect=FULL, active=False, children=[
-            text("Name", rect((0, -120), (800, 100)), name, 72, color=GOLD),
-            text("Text", rect((0, -560), (760, 200)), BALL_BLURBS[i], 46, color=[0.85, 0.9, 1, 1]),
+            text("Name", rect((0, -110), (800, 100)), name, 72, color=GOLD),
+            text("Text", rect((0, -270), (760, 200)), BALL_BLURBS[i], 46, color=[0.85, 0.9, 1, 1]),
         ]))
     return image("Panel", FULL, None, [0, 0, 0, 0.75], raycast=True, active=False, children=[
         image("Box", rect((0, 60), (900, 1300)), "Shop/detail", raycast=True, children=[
@@ -383,12 +383,10 @@ def ball_selection():
             {"type": "MeshRenderer", "mesh": "Meshes/ball", "texture": f"BallTextures/{g * 8 + j}", "glossiness": 0.93,
              "reflectivity": 0.35, "castShadows": False, "receiveShadows": False}]) for g in range(2)]
         places.append(node(f"ball{j}", position=[r4(2.5 * math.sin(a)), 0, r4(-2.5 * math.cos(a))], children=balls))
-    stand = node("stand", layer=UI_LAYER, position=[0, -0.8, 0], scale=[6.6, 0.12, 6.6], components=[
-        {"type": "MeshRenderer", "mesh": "Builtin/cylinder", "color": [0.16, 0.17, 0.24, 1], "glossiness": 0.8,
-         "reflectivity": 0.25, "castShadows": False, "receiveShadows": False}])
-    return node("ballSelectionParent", position=[0, 40.4, -30], rotation=[14, 0, 0], children=[
-        node("ballSelection", children=places + [stand]),
-        node("ballSelected", layer=UI_LAYER, position=[0, -0.72, -2.5], scale=[2.6, 1, 2.6], components=[
+    return node("ballSelectionParent", position=[0, 40.3, -30], rotation=[9, 0, 0], children=[
+        node("ballSelection", children=places),
+        # A golden halo behind the front ball, facing the camera, while the turntable rests.
+        node("ballSelected", layer=UI_LAYER, position=[0, 0, -1.7], rotation=[-90, 0, 0], scale=[2.8, 1, 2.8], components=[
             {"type": "MeshRenderer", "mesh": "Builtin/quad", "texture": "Shop/glow", "shader": "Additive",
              "color": [1, 0.78, 0.3, 1], "castShadows": False, "receiveShadows": False}]),
         node("ballsLocked", position=[0, 0, -2.5]),
@@ -419,9 +417,10 @@ def trail_templates():
                       speed=(0.5, 1.5), radius=0.6, spin=3),
         ]),
         "TrailFlame": node("TrailFlame", children=[
-            particles("Fire", "FX/flame", ([1, 0.62, 0.15, 1], [0.9, 0.1, 0.02, 0]), (0.9, 1.4), (0.35, 0.55), 4,
-                      speed=(0.5, 1.2), radius=0.45, gravity=(0, 9, 0), end_size=0.35, cone=30),
-            particles("Embers", soft, ([1, 0.85, 0.3, 1], [1, 0.3, 0.05, 0]), (0.15, 0.3), (0.5, 1.0), 1.5,
+            particles("Fire", "FX/flame", ([1, 0.45, 0.08, 0.9], [0.75, 0.05, 0.02, 0]), (0.8, 1.2), (0.3, 0.5), 3,
+                      speed=(0.5, 1.2), radius=0.4, gravity=(0, 9, 0), end_size=0.3, cone=30, additive=False),
+            particles("Core", soft, ([1, 0.8, 0.3, 0.5], [1, 0.3, 0.05, 0]), (0.7, 0.9), (0.15, 0.25), 2, radius=0.2),
+            particles("Embers", soft, ([1, 0.7, 0.2, 1], [1, 0.25, 0.05, 0]), (0.15, 0.28), (0.5, 1.0), 1.5,
                       speed=(1, 3), radius=0.5, gravity=(0, 6, 0), end_size=0.5),
         ]),
         "TrailFrost": node("TrailFrost", children=[

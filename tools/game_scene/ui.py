@@ -112,7 +112,7 @@ def enter_name():
     inputs = []
     for i in range(4):
         path = f"Canvas/EnterName/Image/NamePlayer{i + 1}"
-        inputs.append(button(f"NamePlayer{i + 1}", rect((0, 380 - i * 175), (820, 140)), None, None,
+        inputs.append(button(f"NamePlayer{i + 1}", rect((0, 340 - i * 175), (820, 140)), None, None,
                              [0.95, 0.96, 1, 1], extra=[{"type": "InputField", "characterLimit": 16,
                                                          "textComponent": f"{path}/Text",
                                                          "placeholder": f"{path}/Placeholder"}], children=[
@@ -127,9 +127,10 @@ def enter_name():
     return screen("EnterName", [
         heading("ENTER NAMES"),
         node("Image", rect=rect((0, 0), (860, 800)), components=POP, children=inputs),
-        text("Hint", rect((0, -300), (860, 60)), "Tap a name to change it", 36, color=MUTED, extra=POP),
+        text("Hint", rect((0, 470), (860, 60)), "Tap a name to change it", 36, color=MUTED, extra=POP),
         button("StartBtn", rect((0, -450), (720, 170)), "START", [CLICK, "startGame"], ACCENT, 76, "UI/play", extra=POP),
         back_button(),
+        contain_panel(),
     ])
 
 
@@ -254,29 +255,31 @@ def settings():
 def scorecard_parent():
     cells, totals, headers, lines = [], [], [], []
     frame_w, last_w, cell_h, total_h, head_h = 100, 140, 64, 80, 44
+    card_h = head_h + cell_h + total_h + 12
+    top = card_h / 2
     left = -520
     for f in range(10):
         w = last_w if f == 9 else frame_w
         x0 = left + f * frame_w
-        headers.append(text(f"Frame{f}", rect((x0 + w / 2, 150 - head_h / 2), (w, head_h)), str(f + 1), 30))
+        headers.append(text(f"Frame{f}", rect((x0 + w / 2, top - head_h / 2), (w, head_h)), str(f + 1), 30))
         if f > 0:
-            lines.append(panel(f"Line{f}", rect((x0, 150 - head_h - (cell_h + total_h) / 2), (2, cell_h + total_h)),
+            lines.append(panel(f"Line{f}", rect((x0, top - head_h - (cell_h + total_h) / 2), (2, cell_h + total_h)),
                                [0.1, 0.12, 0.2, 0.25], raycast=False))
         boxes = [18, 19, 20] if f == 9 else [2 * f, 2 * f + 1]
         cw = w / len(boxes)
         for k, b in enumerate(boxes):
-            cells.append(text(f"Score{b}", rect((x0 + cw * (k + 0.5), 150 - head_h - cell_h / 2), (cw, cell_h)),
+            cells.append(text(f"Score{b}", rect((x0 + cw * (k + 0.5), top - head_h - cell_h / 2), (cw, cell_h)),
                               "", 40, color=INK))
-        totals.append(text(f"Total{f}", rect((x0 + w / 2, 150 - head_h - cell_h - total_h / 2), (w, total_h)),
+        totals.append(text(f"Total{f}", rect((x0 + w / 2, top - head_h - cell_h - total_h / 2), (w, total_h)),
                            "", 44, color=INK))
     cells.sort(key=lambda o: int(o["name"][5:]))
-    header_band = panel("Header", rect((0, 150 - head_h / 2), (1040, head_h)), [0.12, 0.16, 0.32, 1], raycast=False)
-    shots_band = panel("Shots", rect((0, 150 - head_h - cell_h / 2), (1040, cell_h)), [0.9, 0.9, 0.86, 1],
+    header_band = panel("Header", rect((0, top - head_h / 2), (1040, head_h)), [0.12, 0.16, 0.32, 1], raycast=False)
+    shots_band = panel("Shots", rect((0, top - head_h - cell_h / 2), (1040, cell_h)), [0.9, 0.9, 0.86, 1],
                        raycast=False)
-    card_ = panel("Scorecard", rect((0, 0), (1040, 300), (0.5, 0), (0.5, 0)), [0.98, 0.97, 0.93, 1], rounded=True,
+    card_ = panel("Scorecard", rect((0, 0), (1040, card_h), (0.5, 0), (0.5, 0)), [0.98, 0.97, 0.93, 1], rounded=True,
                   children=[header_band, shots_band] + lines + headers + cells + totals)
     # The controller sizes the name buttons (600 wide between them) and places them from the left.
-    names = node("NamesGroup", rect=rect((0, 300), (600, 90), (0.5, 0), (0.5, 0)), children=[
+    names = node("NamesGroup", rect=rect((0, card_h + 8), (600, 90), (0.5, 0), (0.5, 0)), children=[
         button(f"NameBtn{i}", rect((i * 150, 45), (150, 80), (0, 0), (0, 0.5)), f"Player {i + 1}",
                [("scorecardNamesBtnsOnClick", i)], PLAYER_COLOURS[i], 34)
         for i in range(4)])
@@ -286,8 +289,8 @@ def scorecard_parent():
     arrow = round_button("Arrow", rect((0, -42), (84, 84), (0.5, 0)), "UI/arrow", ["onClickScorecardArrow"], CLEAR,
                          icon_scale=0.8)
     arrow["children"][0]["rotation"] = [0, 0, 270]
-    # Shown at y = -560 (scene value); the code starts it at 0, just above the top edge.
-    return node("ScorecardParent", rect=rect((0, -560), (1040, 400), (0.5, 1), (0.5, 0)),
+    # Shown at y = -470 (scene value); the code starts it at 0, just above the top edge.
+    return node("ScorecardParent", rect=rect((0, -470), (1040, card_h + 100), (0.5, 1), (0.5, 0)),
                 children=[card_, names, tab, arrow])
 
 
@@ -313,12 +316,13 @@ def opponent_panel():
 def throw_hint():
     """A rising arrow over the throwing strip until the match's first ball is thrown."""
     return node("ThrowHint", rect=rect((0, 0), (1080, 560), (0.5, 0), (0.5, 0)),
-                components=[{"type": "CanvasGroup"}, {"type": "throwHint"}], children=[
+                components=[{"type": "CanvasGroup"}, {"type": "throwHint", "travel": 380}], children=[
                     panel("Strip", FULL, [1, 1, 1, 0.05], raycast=False),
-                    node("Arrow", rect=rect((0, 190), (130, 130)), components=[image("UI/swipeUp", [1, 1, 1, 0.9], raycast=False),
+                    node("Arrow", rect=rect((0, 110), (130, 130)), components=[image("UI/swipeUp", [1, 1, 1, 0.9], raycast=False),
                                                                                 {"type": "CanvasGroup"}],
                          children=[icon("Hand", rect((34, -86), (110, 110)), "UI/hand")]),
-                    text("Label", rect((0, 80), (700, 60)), "SWIPE UP TO BOWL", 40, color=[1, 1, 1, 0.85]),
+                    panel("Label", rect((0, 640), (520, 84), (0.5, 0)), [0.03, 0.05, 0.12, 0.7], rounded=True,
+                          raycast=False, children=[text("Text", FULL, "SWIPE UP TO BOWL", 40)]),
                 ])
 
 
@@ -332,7 +336,7 @@ def in_game():
         round_button("BallSelectBtn", rect((24, -24), (130, 130), (0, 1), (0, 1)), "UI/ball", [CLICK, "onClickSelectBall"],
                      [0.07, 0.09, 0.18, 0.75], icon_scale=0.72),
         # Shown at x = -520 (scene value); the code starts it at 0, just off the right edge.
-        panel("CurTurnDisplay", rect((-520, 0), (500, 130), (1, 0.72), (0, 0.5)), DARK, rounded=True, children=[
+        panel("CurTurnDisplay", rect((-520, 0), (500, 130), (1, 0.68), (0, 0.5)), DARK, rounded=True, children=[
             panel("Stripe", rect((10, 0), (12, 90), (0, 0.5), (0, 0.5)), ACCENT, sprite="UI/button", rounded=True,
                   raycast=False),
             text("Label", rect((0, 32), (460, 40)), "NOW BOWLING", 28, color=MUTED),
@@ -476,10 +480,10 @@ def ball_select():
         icon("HelpHand", rect((0, -300), (170, 170)), "UI/helpHand", extra=[{"type": "uiPingPongAnim", "distanceVal": 120,
                                                                              "speedVal": 160}]),
         toggle("RandomToggle", rect((0, 420), (640, 110), (0.5, 0)), "RANDOM BALL", False, None, "UI/restart",
-               bindings=calls("onRandomBallToggle")),
+               bindings=calls("onRandomBallToggle"), color=(0.03, 0.05, 0.12, 0.75)),
         button("OkBtn", rect((0, 240), (560, 150), (0.5, 0)), "OK", [CLICK, "onClickBallSelectOk"], ACCENT, 64,
                extra=POP),
-    ])
+    ], [0.02, 0.03, 0.08, 0.3])
 
 
 def message_box():
@@ -519,7 +523,6 @@ def canvas():
         game_name(),
         main_menu(), mode_select(), enter_name(), about(), ball_select(), stats(), in_game(), pause(),
         game_over(), message_box(), help_screen(), settings(), high_scores(),
-        contain_panel(),
         rate_prompt(),
         # A frame-rate readout for debugging; switch it on with the automation "setActive" action.
         text("FpsText", rect((-20, -20), (300, 50), (1, 1), (1, 1)), "", 32, "MiddleRight", active=False,

@@ -1,6 +1,7 @@
 #include "platform/ads/ad_catalogue.hpp"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/core/data_paths.hpp"
 #include "platform/core/json_record.hpp"
@@ -51,11 +52,16 @@ bool hasParentStep(std::string_view path) {
 
 std::string_view adFormatName(AdFormat format) {
   switch (format) {
-    case AdFormat::Banner: return "banner";
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::Rewarded: return "rewarded";
-    case AdFormat::AppOpen: return "appOpen";
-    case AdFormat::Native: return "native";
+    case AdFormat::Banner:
+      return "banner";
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::Rewarded:
+      return "rewarded";
+    case AdFormat::AppOpen:
+      return "appOpen";
+    case AdFormat::Native:
+      return "native";
   }
   return "unknown";
 }

@@ -16,8 +16,15 @@ std::string_view adFormatName(AdFormat format);
 struct AdRequest {};
 
 // Error codes as mobile advert SDKs number them.
-enum class AdErrorCode : int { InternalError = 0, InvalidRequest = 1, NetworkError = 2, NoFill = 3, AlreadyShown = 4,
-                               NotReady = 5, AnotherAdShowing = 6 };
+enum class AdErrorCode : int {
+  InternalError = 0,
+  InvalidRequest = 1,
+  NetworkError = 2,
+  NoFill = 3,
+  AlreadyShown = 4,
+  NotReady = 5,
+  AnotherAdShowing = 6
+};
 
 struct AdError {
   AdErrorCode code = AdErrorCode::InternalError;

@@ -2,8 +2,8 @@
 // Full-screen house adverts: interstitial, rewarded and app-open. Each is loaded for a unit id,
 // shown once, and then spent: a new one is loaded for the next showing.
 //
-//   InterstitialAd::load(sdk, unitId, AdRequest{}, [](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error) {...});
-//   if (ad->canShowAd()) ad->show();
+//   InterstitialAd::load(sdk, unitId, AdRequest{}, [](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> error)
+//   {...}); if (ad->canShowAd()) ad->show();
 //
 // The events run inside HouseAds::update(); none runs after destroy().
 

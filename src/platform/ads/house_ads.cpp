@@ -15,9 +15,12 @@ namespace {
 // one, native adverts only the icon (which may be missing).
 std::string_view imageFor(const AdCreative& creative, AdFormat format) {
   switch (format) {
-    case AdFormat::Native: return creative.icon;
-    case AdFormat::Banner: return creative.icon.empty() ? std::string_view(creative.picture) : std::string_view(creative.icon);
-    default: return creative.picture;
+    case AdFormat::Native:
+      return creative.icon;
+    case AdFormat::Banner:
+      return creative.icon.empty() ? std::string_view(creative.picture) : std::string_view(creative.icon);
+    default:
+      return creative.picture;
   }
 }
 
@@ -129,7 +132,8 @@ void HouseAds::startLoad(WaitingLoad load) {
   const auto fail = [this](CreativeCallback& onDone, AdErrorCode code, std::string message) {
     post([onDone = std::move(onDone), error = AdError{code, std::move(message)}] { onDone(std::nullopt, error); });
   };
-  if (load.unitId.empty()) return fail(load.onDone, AdErrorCode::InvalidRequest, "Invalid request: the ad unit id is empty.");
+  if (load.unitId.empty())
+    return fail(load.onDone, AdErrorCode::InvalidRequest, "Invalid request: the ad unit id is empty.");
   if (!config_.fill) return fail(load.onDone, AdErrorCode::NoFill, "No fill.");
 
   const AdCreative* creative = nullptr;
@@ -175,7 +179,8 @@ void HouseAds::startLoad(WaitingLoad load) {
     if (!live) return;
     std::optional<AdError> error;
     if (!response.ok) {
-      error = AdError{AdErrorCode::NetworkError, fmt::format("Network error: the picture did not download ({}).", response.error)};
+      error = AdError{AdErrorCode::NetworkError,
+                      fmt::format("Network error: the picture did not download ({}).", response.error)};
     } else {
       std::string why;
       std::optional<RuntimeImage> image = decodePicture(response.body, live->config_.pictureLimits, why);
@@ -188,8 +193,10 @@ void HouseAds::startLoad(WaitingLoad load) {
       }
     }
     live->post([onDone = std::move(onDone), loaded = std::move(loaded), error] {
-      if (error) onDone(std::nullopt, error);
-      else onDone(loaded, std::nullopt);
+      if (error)
+        onDone(std::nullopt, error);
+      else
+        onDone(loaded, std::nullopt);
     });
   });
 }

@@ -116,7 +116,7 @@ class HouseAds : public std::enable_shared_from_this<HouseAds> {
   std::vector<std::function<void(const InitializationStatus&)>> initCallbacks_;
   std::vector<WaitingLoad> waitingLoads_;
   std::deque<std::function<void()>> posted_;
-  std::size_t nextCreative_ = 0;  // one rotation for every format, so consecutive adverts differ
+  std::size_t nextCreative_ = 0;                     // one rotation for every format, so consecutive adverts differ
   std::map<std::string, std::string> pictureCache_;  // picture address -> runtime texture name
   double now_ = 0;
 

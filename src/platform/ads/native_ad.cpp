@@ -38,16 +38,18 @@ void AdLoader::loadAd(const AdRequest&) {
   if (!sdk) return;
   std::weak_ptr<AdLoader> self = weak_from_this();
   std::weak_ptr<HouseAds> weakSdk = sdk_;
-  sdk->loadCreative(AdFormat::Native, unitId_,
-                    [self, weakSdk](std::optional<HouseAds::LoadedCreative> loaded, std::optional<AdError> error) {
-                      auto loader = self.lock();
-                      if (!loader) return;
-                      if (loaded) {
-                        if (loader->onNativeAdLoaded) loader->onNativeAdLoaded(std::make_shared<NativeAd>(weakSdk, std::move(*loaded)));
-                      } else if (loader->onAdFailedToLoad) {
-                        loader->onAdFailedToLoad(error.value_or(AdError{AdErrorCode::InternalError, "Internal error."}));
-                      }
-                    });
+  sdk->loadCreative(
+      AdFormat::Native, unitId_,
+      [self, weakSdk](std::optional<HouseAds::LoadedCreative> loaded, std::optional<AdError> error) {
+        auto loader = self.lock();
+        if (!loader) return;
+        if (loaded) {
+          if (loader->onNativeAdLoaded)
+            loader->onNativeAdLoaded(std::make_shared<NativeAd>(weakSdk, std::move(*loaded)));
+        } else if (loader->onAdFailedToLoad) {
+          loader->onAdFailedToLoad(error.value_or(AdError{AdErrorCode::InternalError, "Internal error."}));
+        }
+      });
 }
 
 }  // namespace pinrova

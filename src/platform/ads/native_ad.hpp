@@ -20,7 +20,8 @@ class GameObject;
 
 class NativeAd : public std::enable_shared_from_this<NativeAd> {
  public:
-  NativeAd(std::weak_ptr<HouseAds> sdk, HouseAds::LoadedCreative loaded) : sdk_(std::move(sdk)), loaded_(std::move(loaded)) {}
+  NativeAd(std::weak_ptr<HouseAds> sdk, HouseAds::LoadedCreative loaded)
+      : sdk_(std::move(sdk)), loaded_(std::move(loaded)) {}
 
   // The icon's runtime texture name; empty when the creative has no icon (assets may be missing).
   const std::string& iconTexture() const { return loaded_.image; }

@@ -2,10 +2,9 @@
 // Small helpers for interfaces built in code rather than read from a scene file: the advert and
 // consent overlays, which must come up over whatever scene is running.
 
-#include <string>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <string>
 
 #include "platform/ui/text.hpp"
 

@@ -1,12 +1,12 @@
 #include "platform/ads/picture.hpp"
 
-#include <cstdint>
-#include <cstring>
-#include <mutex>
-
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fmt/format.h>
+
+#include <cstdint>
+#include <cstring>
+#include <mutex>
 
 namespace pinrova {
 namespace {
@@ -58,7 +58,7 @@ std::optional<PictureSize> jpegSize(std::string_view b, std::string& error) {
     }
     at += 2;
     if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) continue;  // no length
-    if (marker == 0xd9 || marker == 0xda) break;  // end of image or scan data before any frame
+    if (marker == 0xd9 || marker == 0xda) break;                         // end of image or scan data before any frame
     if (at + 2 > b.size()) break;
     const int length = bigEndian16(b, at);
     if (length < 2) {
@@ -139,7 +139,8 @@ std::optional<RuntimeImage> decodePicture(std::string_view bytes, const PictureL
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y) {
     std::memcpy(image.pixels.data() + static_cast<std::size_t>(y) * rowBytes,
-                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
+                static_cast<const std::uint8_t*>(rgba->pixels) +
+                    static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
                 rowBytes);
   }
   SDL_UnlockSurface(rgba);

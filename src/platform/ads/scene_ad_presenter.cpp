@@ -94,17 +94,21 @@ void SceneAdPresenter::build(Scene& scene) {
   overlay::image(bannerBadge, overlay::kBadge);
   overlay::text(element(scene, "Text", bannerBadge, Placement::fill()), "Ad", 26, TextAlignment::MiddleCenter,
                 overlay::kInk);
-  GameObject& bannerPicture = element(scene, "Picture", *bannerObject_, Placement::at({0, 0.5f}, {84, 0}, {140, 140}, {0, 0.5f}));
+  GameObject& bannerPicture =
+      element(scene, "Picture", *bannerObject_, Placement::at({0, 0.5f}, {84, 0}, {140, 140}, {0, 0.5f}));
   bannerPicture_ = &overlay::rawImage(bannerPicture);
-  bannerHeadline_ = &overlay::text(element(scene, "Headline", *bannerObject_, {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {246, 30}, {-560, 64}}),
-                                   "", 42, TextAlignment::MiddleLeft, overlay::kWhite);
-  bannerBody_ = &overlay::text(element(scene, "Body", *bannerObject_, {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {246, -34}, {-560, 64}}),
-                               "", 28, TextAlignment::MiddleLeft, {0.8f, 0.84f, 0.92f, 1});
+  bannerHeadline_ = &overlay::text(
+      element(scene, "Headline", *bannerObject_, {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {246, 30}, {-560, 64}}), "", 42,
+      TextAlignment::MiddleLeft, overlay::kWhite);
+  bannerBody_ =
+      &overlay::text(element(scene, "Body", *bannerObject_, {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {246, -34}, {-560, 64}}),
+                     "", 28, TextAlignment::MiddleLeft, {0.8f, 0.84f, 0.92f, 1});
   // Two short lines at most: a long body shrinks rather than spilling out of the strip.
   bannerBody_->setBestFit(true);
   bannerBody_->setMinFontSize(20);
   bannerBody_->setMaxFontSize(28);
-  GameObject& bannerCta = element(scene, "Cta", *bannerObject_, Placement::at({1, 0.5f}, {-24, 0}, {270, 104}, {1, 0.5f}));
+  GameObject& bannerCta =
+      element(scene, "Cta", *bannerObject_, Placement::at({1, 0.5f}, {-24, 0}, {270, 104}, {1, 0.5f}));
   overlay::image(bannerCta, overlay::kAccent, "UI/button");
   bannerCta_ = &overlay::text(element(scene, "Text", bannerCta, Placement::fill()), "", 36, TextAlignment::MiddleCenter,
                               overlay::kWhite);
@@ -119,11 +123,13 @@ void SceneAdPresenter::build(Scene& scene) {
   picture.addComponent<Button>().onClick.addListener(owner, [this] {
     if (auto click = fullScreenActions_.click) click();
   });
-  fullHeadline_ = &overlay::text(element(scene, "Headline", card, Placement::at({0.5f, 1}, {0, -650}, {860, 120}, {0.5f, 1})),
-                                 "", 66, TextAlignment::MiddleCenter, overlay::kInk);
-  fullBody_ = &overlay::text(element(scene, "Body", card, Placement::at({0.5f, 1}, {0, -790}, {840, 280}, {0.5f, 1})), "",
-                             44, TextAlignment::UpperCenter, {0.25f, 0.27f, 0.33f, 1});
-  Button& cta = overlay::button(scene, "Cta", card, Placement::at({0.5f, 0}, {0, 70}, {660, 160}, {0.5f, 0}), "", overlay::kAccent, 58);
+  fullHeadline_ =
+      &overlay::text(element(scene, "Headline", card, Placement::at({0.5f, 1}, {0, -650}, {860, 120}, {0.5f, 1})), "",
+                     66, TextAlignment::MiddleCenter, overlay::kInk);
+  fullBody_ = &overlay::text(element(scene, "Body", card, Placement::at({0.5f, 1}, {0, -790}, {840, 280}, {0.5f, 1})),
+                             "", 44, TextAlignment::UpperCenter, {0.25f, 0.27f, 0.33f, 1});
+  Button& cta = overlay::button(scene, "Cta", card, Placement::at({0.5f, 0}, {0, 70}, {660, 160}, {0.5f, 0}), "",
+                                overlay::kAccent, 58);
   fullCta_ = cta.gameObject().getComponentInChildren<Text>(true);
   cta.onClick.addListener(owner, [this] {
     if (auto click = fullScreenActions_.click) click();
@@ -131,13 +137,15 @@ void SceneAdPresenter::build(Scene& scene) {
   GameObject& badge = element(scene, "Badge", *fullScreenObject_, Placement::at({0, 1}, {36, -36}, {96, 60}, {0, 1}));
   overlay::image(badge, overlay::kBadge);
   overlay::text(element(scene, "Text", badge, Placement::fill()), "Ad", 36, TextAlignment::MiddleCenter, overlay::kInk);
-  GameObject& countdown = element(scene, "Countdown", *fullScreenObject_, Placement::at({1, 1}, {-30, -30}, {380, 110}, {1, 1}));
+  GameObject& countdown =
+      element(scene, "Countdown", *fullScreenObject_, Placement::at({1, 1}, {-30, -30}, {380, 110}, {1, 1}));
   overlay::image(countdown, {0.2f, 0.22f, 0.28f, 1}, "UI/button");
   countdownObject_ = &countdown;
-  countdownText_ = &overlay::text(element(scene, "Text", countdown, Placement::fill()), "", 44, TextAlignment::MiddleCenter,
-                                  overlay::kBadge);
-  Button& close = overlay::button(scene, "CloseBtn", *fullScreenObject_, Placement::at({1, 1}, {-30, -30}, {130, 130}, {1, 1}),
-                                  "X", {0.2f, 0.22f, 0.28f, 1}, 64);
+  countdownText_ = &overlay::text(element(scene, "Text", countdown, Placement::fill()), "", 44,
+                                  TextAlignment::MiddleCenter, overlay::kBadge);
+  Button& close =
+      overlay::button(scene, "CloseBtn", *fullScreenObject_, Placement::at({1, 1}, {-30, -30}, {130, 130}, {1, 1}), "X",
+                      {0.2f, 0.22f, 0.28f, 1}, 64);
   closeObject_ = &close.gameObject();
   close.onClick.addListener(owner, [this] {
     if (auto closeAction = fullScreenActions_.close) closeAction();

@@ -47,10 +47,11 @@ Analytics::Analytics(const std::filesystem::path& file) {
     return;
   }
   sqlite3_busy_timeout(db_, 200);
-  const bool ready = exec(db_, "PRAGMA journal_mode=WAL") && exec(db_, "PRAGMA synchronous=NORMAL") &&
-                     exec(db_,
-                          "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
-                          "time_ms INTEGER NOT NULL, uploaded INTEGER NOT NULL DEFAULT 0)");
+  const bool ready =
+      exec(db_, "PRAGMA journal_mode=WAL") && exec(db_, "PRAGMA synchronous=NORMAL") &&
+      exec(db_,
+           "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL, "
+           "time_ms INTEGER NOT NULL, uploaded INTEGER NOT NULL DEFAULT 0)");
   if (!ready) {
     log::error("analytics: {} is not usable; events are kept in memory only", file.string());
     sqlite3_close(db_);
@@ -101,7 +102,8 @@ void Analytics::store(const AnalyticsEvent& event) {
   }
   sqlite3_bind_text(insert, 1, event.name.c_str(), static_cast<int>(event.name.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int64(insert, 2, event.timeMs);
-  if (sqlite3_step(insert) != SQLITE_DONE) log::error("analytics: cannot store \"{}\": {}", event.name, sqlite3_errmsg(db_));
+  if (sqlite3_step(insert) != SQLITE_DONE)
+    log::error("analytics: cannot store \"{}\": {}", event.name, sqlite3_errmsg(db_));
   sqlite3_finalize(insert);
 }
 
@@ -114,8 +116,8 @@ std::vector<AnalyticsEvent> Analytics::eventsToUpload(std::size_t max) const {
     return out;
   }
   sqlite3_stmt* select = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT id, name, time_ms FROM events WHERE uploaded = 0 ORDER BY id LIMIT ?", -1, &select,
-                         nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db_, "SELECT id, name, time_ms FROM events WHERE uploaded = 0 ORDER BY id LIMIT ?", -1,
+                         &select, nullptr) != SQLITE_OK) {
     log::error("analytics: cannot read the store: {}", sqlite3_errmsg(db_));
     return out;
   }
@@ -155,7 +157,8 @@ void Analytics::markUploaded(std::int64_t lastId) {
     return;
   }
   sqlite3_bind_int64(update, 1, lastId);
-  if (sqlite3_step(update) != SQLITE_DONE) log::error("analytics: cannot mark events uploaded: {}", sqlite3_errmsg(db_));
+  if (sqlite3_step(update) != SQLITE_DONE)
+    log::error("analytics: cannot mark events uploaded: {}", sqlite3_errmsg(db_));
   sqlite3_finalize(update);
 }
 

@@ -22,9 +22,9 @@ struct sqlite3;
 namespace pinrova {
 
 struct AnalyticsEvent {
-  std::int64_t id = 0;       // order of arrival in the store; 0 while only held in memory
+  std::int64_t id = 0;  // order of arrival in the store; 0 while only held in memory
   std::string name;
-  std::int64_t timeMs = 0;   // milliseconds since 1970-01-01 UTC
+  std::int64_t timeMs = 0;  // milliseconds since 1970-01-01 UTC
 };
 
 bool isValidEventName(std::string_view name);

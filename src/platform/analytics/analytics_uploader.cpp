@@ -14,8 +14,8 @@ std::string urlEncode(std::string_view text) {
   std::string out;
   for (char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    const bool unreserved = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-                            byte == '-' || byte == '_' || byte == '.' || byte == '~';
+    const bool unreserved = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '_' || byte == '.' || byte == '~';
     if (unreserved) {
       out += c;
     } else {
@@ -31,7 +31,8 @@ AnalyticsUploader::AnalyticsUploader(AnalyticsUploadConfig config, HttpClient& h
     : config_(std::move(config)), http_(http), analytics_(analytics) {
   if (config_.endpoint.empty()) return;
   if (!config_.endpoint.starts_with("https://") && !config_.endpoint.starts_with("http://")) {
-    log::error("analytics: upload endpoint \"{}\" is not http or https; uploads are off", log::printable(config_.endpoint));
+    log::error("analytics: upload endpoint \"{}\" is not http or https; uploads are off",
+               log::printable(config_.endpoint));
     return;
   }
   enabled_ = true;

@@ -6,8 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 namespace pinrova {
 
@@ -15,9 +15,9 @@ class Analytics;
 class HttpClient;
 
 struct AnalyticsUploadConfig {
-  std::string endpoint;         // http or https; empty: no uploads (the default)
-  double periodSeconds = 60;    // default 60 s between batches
-  std::size_t batchSize = 50;   // default 50 events a batch
+  std::string endpoint;        // http or https; empty: no uploads (the default)
+  double periodSeconds = 60;   // default 60 s between batches
+  std::size_t batchSize = 50;  // default 50 events a batch
 };
 
 // `text` with everything but unreserved characters percent-encoded (RFC 3986).
@@ -44,7 +44,7 @@ class AnalyticsUploader {
   Analytics& analytics_;
   bool enabled_ = false;
   std::uint64_t inFlight_ = 0;  // the batch's request, 0 when none
-  double untilNext_ = 0;  // the first batch goes at the first chance
+  double untilNext_ = 0;        // the first batch goes at the first chance
   int batchesSent_ = 0;
 };
 

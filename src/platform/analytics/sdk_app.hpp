@@ -27,12 +27,14 @@ std::string_view dependencyStatusName(DependencyStatus status);
 
 // What the check finds, as a plain rule: no data folder is Missing, one that cannot be written
 // is Permission, a store or handlers not in place is Other.
-DependencyStatus dependencyStatusFor(const std::filesystem::path& dataFolder, bool eventStoreOpen, bool crashHandlersInstalled);
+DependencyStatus dependencyStatusFor(const std::filesystem::path& dataFolder, bool eventStoreOpen,
+                                     bool crashHandlersInstalled);
 
 class SdkApp {
  public:
   // `eventStoreOpen` and `crashHandlersInstalled` are asked at each check.
-  SdkApp(std::filesystem::path dataFolder, std::function<bool()> eventStoreOpen, std::function<bool()> crashHandlersInstalled);
+  SdkApp(std::filesystem::path dataFolder, std::function<bool()> eventStoreOpen,
+         std::function<bool()> crashHandlersInstalled);
 
   // The check runs off the frame's path; `onDone` runs in a later update() with the answer.
   void checkAndFixDependenciesAsync(std::function<void(DependencyStatus)> onDone);

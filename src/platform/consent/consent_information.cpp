@@ -78,7 +78,9 @@ void ConsentInformation::updateConsentInfo(const ConsentRequestParameters& param
                                            std::function<void(std::optional<FormError>)> onDone) {
   if (config_.configUrl.empty()) {
     post([self = weak_from_this(), parameters, onDone] {
-      if (auto live = self.lock()) live->finishUpdate(parameters, {}, FormError{kInternalError, "No consent configuration address is set."}, onDone);
+      if (auto live = self.lock())
+        live->finishUpdate(parameters, {}, FormError{kInternalError, "No consent configuration address is set."},
+                           onDone);
     });
     return;
   }
@@ -120,9 +122,10 @@ void ConsentInformation::finishUpdate(const ConsentRequestParameters& parameters
 
   const DebugGeography geography =
       config_.debugGeography != DebugGeography::Disabled ? config_.debugGeography : parameters.debugGeography;
-  const bool required = geography == DebugGeography::Eea      ? true
-                        : geography == DebugGeography::NotEea ? false
-                                                              : regionRequiresConsent(config_.regionCode, document.regions);
+  const bool required = geography == DebugGeography::Eea ? true
+                        : geography == DebugGeography::NotEea
+                            ? false
+                            : regionRequiresConsent(config_.regionCode, document.regions);
   underAge_ = parameters.tagForUnderAgeOfConsent;
   if (underAge_ || !required) {
     status_ = ConsentStatus::NotRequired;
@@ -137,9 +140,12 @@ void ConsentInformation::finishUpdate(const ConsentRequestParameters& parameters
 std::optional<bool> ConsentInformation::collectionAllowed() const {
   if (underAge_) return false;
   switch (status_) {
-    case ConsentStatus::NotRequired: return true;
-    case ConsentStatus::Obtained: return choice_ == ConsentChoice::Granted;
-    default: return std::nullopt;
+    case ConsentStatus::NotRequired:
+      return true;
+    case ConsentStatus::Obtained:
+      return choice_ == ConsentChoice::Granted;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -151,7 +157,8 @@ void ConsentInformation::reset() {
   if (onAnswerChanged) onAnswerChanged();
 }
 
-void ConsentInformation::loadForm(std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> onLoaded) {
+void ConsentInformation::loadForm(
+    std::function<void(std::shared_ptr<ConsentForm>, std::optional<FormError>)> onLoaded) {
   post([self = weak_from_this(), onLoaded = std::move(onLoaded)] {
     auto live = self.lock();
     if (!live || !onLoaded) return;

@@ -47,11 +47,11 @@ struct FormError {
 };
 
 struct ConsentConfig {
-  std::string configUrl;   // http, https or file; the consent configuration
-  std::string regionCode;  // two letters, the device's region
+  std::string configUrl;                                     // http, https or file; the consent configuration
+  std::string regionCode;                                    // two letters, the device's region
   DebugGeography debugGeography = DebugGeography::Disabled;  // overrides the parameters' when set
-  std::size_t maxConfigBytes = 64 << 10;  // default 64 KiB
-  double timeoutSeconds = 10;             // default 10 s for the download
+  std::size_t maxConfigBytes = 64 << 10;                     // default 64 KiB
+  double timeoutSeconds = 10;                                // default 10 s for the download
 };
 
 class ConsentInformation : public std::enable_shared_from_this<ConsentInformation> {
@@ -60,7 +60,8 @@ class ConsentInformation : public std::enable_shared_from_this<ConsentInformatio
   static std::shared_ptr<ConsentInformation> create(ConsentConfig config, HttpClient& http, PreferenceStore& prefs,
                                                     AppServices& app, ConsentFormPresenter& presenter);
 
-  void updateConsentInfo(const ConsentRequestParameters& parameters, std::function<void(std::optional<FormError>)> onDone);
+  void updateConsentInfo(const ConsentRequestParameters& parameters,
+                         std::function<void(std::optional<FormError>)> onDone);
   // The stored status until the first update says otherwise.
   ConsentStatus consentStatus() const { return status_; }
   ConsentChoice choice() const { return choice_; }

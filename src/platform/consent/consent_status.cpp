@@ -1,6 +1,7 @@
 #include "platform/consent/consent_status.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <utility>
 

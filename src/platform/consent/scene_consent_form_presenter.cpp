@@ -53,10 +53,10 @@ void SceneConsentFormPresenter::build(Scene& scene) {
   overlay::image(shade, overlay::kShade);
   GameObject& card = element(scene, "Card", shade, Placement::at({0.5f, 0.5f}, {0, 0}, {960, 1160}));
   overlay::image(card, overlay::kCard, "UI/panel");
-  overlay::text(element(scene, "Title", card, Placement::at({0.5f, 1}, {0, -60}, {860, 120}, {0.5f, 1})), text.title, 72,
-                TextAlignment::MiddleCenter, overlay::kInk);
-  overlay::text(element(scene, "Message", card, Placement::at({0.5f, 1}, {0, -210}, {860, 520}, {0.5f, 1})), text.message, 40,
-                TextAlignment::UpperLeft, {0.22f, 0.24f, 0.3f, 1});
+  overlay::text(element(scene, "Title", card, Placement::at({0.5f, 1}, {0, -60}, {860, 120}, {0.5f, 1})), text.title,
+                72, TextAlignment::MiddleCenter, overlay::kInk);
+  overlay::text(element(scene, "Message", card, Placement::at({0.5f, 1}, {0, -210}, {860, 520}, {0.5f, 1})),
+                text.message, 40, TextAlignment::UpperLeft, {0.22f, 0.24f, 0.3f, 1});
 
   // Run the action from a copy: answering hides the form, which drops the actions.
   const auto bind = [this, &owner](Button& button, std::function<void()> ConsentFormActions::*action) {
@@ -64,8 +64,9 @@ void SceneConsentFormPresenter::build(Scene& scene) {
       if (auto run = actions_.*action) run();
     });
   };
-  Button& privacy = overlay::button(scene, "PrivacyPolicyBtn", card, Placement::at({0.5f, 0}, {0, 270}, {560, 90}, {0.5f, 0}),
-                                    text.privacyPolicyLabel, {0, 0, 0, 0}, 40);
+  Button& privacy =
+      overlay::button(scene, "PrivacyPolicyBtn", card, Placement::at({0.5f, 0}, {0, 270}, {560, 90}, {0.5f, 0}),
+                      text.privacyPolicyLabel, {0, 0, 0, 0}, 40);
   if (Text* label = privacy.gameObject().getComponentInChildren<Text>(true)) label->color = {0.15f, 0.35f, 0.75f, 1};
   bind(privacy, &ConsentFormActions::openPrivacyPolicy);
   bind(overlay::button(scene, "DoNotConsentBtn", card, Placement::at({0.5f, 0}, {-222, 80}, {420, 150}, {0.5f, 0}),

@@ -2,6 +2,7 @@
 
 #include <execinfo.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -15,8 +16,6 @@
 #include <fstream>
 #include <sstream>
 #include <typeinfo>
-
-#include <fmt/format.h>
 
 #include "platform/core/log.hpp"
 
@@ -54,7 +53,8 @@ std::size_t formatNumber(long long value, char* out) {
   char digits[24];
   std::size_t n = 0;
   const bool negative = value < 0;
-  unsigned long long v = negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+  unsigned long long v =
+      negative ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
   do {
     digits[n++] = static_cast<char>('0' + v % 10);
     v /= 10;
@@ -68,12 +68,18 @@ std::size_t formatNumber(long long value, char* out) {
 
 const char* signalName(int signal) {
   switch (signal) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGFPE: return "SIGFPE";
-    case SIGILL: return "SIGILL";
-    case SIGABRT: return "SIGABRT";
-    default: return "signal";
+    case SIGSEGV:
+      return "SIGSEGV";
+    case SIGBUS:
+      return "SIGBUS";
+    case SIGFPE:
+      return "SIGFPE";
+    case SIGILL:
+      return "SIGILL";
+    case SIGABRT:
+      return "SIGABRT";
+    default:
+      return "signal";
   }
 }
 
@@ -249,9 +255,10 @@ std::vector<CrashReport> CrashReporter::logPreviousReports(const std::filesystem
     // The first frames say the most; the whole stack stays in the file.
     std::istringstream frames(report.stack);
     std::string frame, top;
-    for (int i = 0; i < 6 && std::getline(frames, frame); ++i) top += (top.empty() ? "" : " | ") + log::printable(frame, 200);
-    log::error("the previous run crashed at {} (version {}): {}; report {}; stack: {}", time, log::printable(report.version),
-               log::printable(report.what, 400), file.string(), top);
+    for (int i = 0; i < 6 && std::getline(frames, frame); ++i)
+      top += (top.empty() ? "" : " | ") + log::printable(frame, 200);
+    log::error("the previous run crashed at {} (version {}): {}; report {}; stack: {}", time,
+               log::printable(report.version), log::printable(report.what, 400), file.string(), top);
     std::filesystem::rename(file, file.string() + ".logged", ec);
     logged.push_back(std::move(report));
   }

@@ -117,10 +117,29 @@ void HullBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, c
   const auto add = [&](const btVector3& normalOutOfBox, const btVector3& pointOnBox, const btVector3& pointOnHull,
                        btScalar distance) { contacts_.push_back({normalOutOfBox, pointOnBox, pointOnHull, distance}); };
 
-  // The hull's corners on the box's faces.
+  // The hull's corners on the box's faces. A corner can only touch when it is within reach of the
+  // box along every axis: the axis the hull stands out of the box furthest along turns most of
+  // them away at a third of the cost of placing them.
   const btTransform hullInBox = boxPose.inverseTimes(hullPose);
+  const btMatrix3x3& rows = hullInBox.getBasis();
+  const btVector3& shift = hullInBox.getOrigin();
+  btVector3 hullMin, hullMax;
+  hull.getAabb(btTransform::getIdentity(), hullMin, hullMax);
+  const btVector3 centre = hullInBox((hullMin + hullMax) * 0.5f);
+  const btVector3 extent = rows.absolute() * ((hullMax - hullMin) * 0.5f);
+  int first = 0;
+  btScalar standOut = -BT_LARGE_FLOAT;
+  for (int axis = 0; axis < 3; ++axis) {
+    const btScalar out = std::abs(centre[axis]) + extent[axis] - halfExtents[axis];
+    if (out > standOut) {
+      standOut = out;
+      first = axis;
+    }
+  }
+  const btScalar firstLimit = halfExtents[first] + hullMargin + reach;
   const btVector3* points = hull.getUnscaledPoints();
   for (int i = 0; i < hull.getNumPoints(); ++i) {
+    if (std::abs(rows[first].dot(points[i]) + shift[first]) > firstLimit) continue;
     const btVector3 corner = hullInBox(points[i]);
     int axis = 0;
     btScalar side = 1.0f, height = 0.0f;
@@ -137,8 +156,6 @@ void HullBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, c
 
   // The box's corners in the hull's faces (only a small box, or the end of a long one, has any).
   const btTransform boxInHull = hullPose.inverseTimes(boxPose);
-  btVector3 hullMin, hullMax;
-  hull.getAabb(btTransform::getIdentity(), hullMin, hullMax);
   for (int i = 0; i < 8; ++i) {
     const btVector3 local((i & 1) ? halfExtents.x() : -halfExtents.x(), (i & 2) ? halfExtents.y() : -halfExtents.y(),
                           (i & 4) ? halfExtents.z() : -halfExtents.z());

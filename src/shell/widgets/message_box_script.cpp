@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "match/main_script.hpp"
 #include "platform/core/log.hpp"
 #include "platform/scene/class_registry.hpp"
 #include "platform/scene/game_object.hpp"
@@ -51,6 +52,9 @@ void messageBoxScript::onCreated() {
 }
 
 void messageBoxScript::onShown() {
+  // The screen is shown once as the scene starts, before the menus hide it: the box is arranged
+  // only when it is opened.
+  if (mainScript::curScreen != "MessageBox") return;
   const bool twoButtons = messageType == CANCEL_YES;
   setShown(btnObj1, twoButtons);
   setShown(btnObj2, twoButtons);

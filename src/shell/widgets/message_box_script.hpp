@@ -1,8 +1,8 @@
 #pragma once
 // The one message box, on the message text inside the "MessageBox" screen. The match controller
-// fills the static message state and switches to the screen; each time the screen is shown the
-// box shows one OK button or the cancel and yes buttons with their labels, and one frame later
-// fits its height to the text.
+// fills the static message state and switches to the screen; each time the box is opened (its
+// screen shown as the current one) it shows one OK button or the cancel and yes buttons with
+// their labels, and one frame later fits its height to the text.
 
 #include <array>
 #include <string>

@@ -60,7 +60,10 @@ void ThemeManager::Activebtn() {
 void ThemeManager::applyTheme() {
   if (const glm::vec4* tint = themeValue(laneTints, themeno); tint && lane) lane->material().color = *tint;
   if (const glm::vec4* tint = themeValue(roomTints, themeno); tint && room) room->material().color = *tint;
-  if (const glm::vec4* sky = themeValue(skyColors, themeno); sky && camera) camera->backgroundColor = *sky;
+  // The background's alpha means something to the lane's mirror: only the colour changes.
+  if (const glm::vec3* sky = themeValue(skyColors, themeno); sky && camera) {
+    camera->backgroundColor = glm::vec4(*sky, camera->backgroundColor.a);
+  }
   if (const glm::vec3* colour = themeValue(lightColors, themeno); colour && keyLight) keyLight->color = *colour;
   if (const float* strength = themeValue(lightIntensities, themeno); strength && keyLight) keyLight->intensity = *strength;
   if (const glm::vec3* ambient = themeValue(ambientColors, themeno); ambient && renderSettings) {

@@ -34,8 +34,8 @@ class ThemeManager : public Behaviour {
   Light* keyLight = nullptr;
   Camera* camera = nullptr;
   RenderSettings* renderSettings = nullptr;
-  std::vector<glm::vec4> laneTints, roomTints, skyColors;
-  std::vector<glm::vec3> lightColors, ambientColors;
+  std::vector<glm::vec4> laneTints, roomTints;
+  std::vector<glm::vec3> skyColors, lightColors, ambientColors;  // the sky keeps the camera's own alpha
   std::vector<float> lightIntensities;
 
   void onCreated() override;

@@ -36,10 +36,12 @@ def start():
 
 
 def dismiss_notice():
-    """The region notice shows over the menus the first time a mode is chosen; its button comes after 3 s."""
-    return [{"do": "waitUntil", "object": "Canvas/Containpanel/Box/OkBtn", "active": True, "timeout": 10},
-            {"do": "tap", "path": "Canvas/Containpanel/Box/OkBtn"},
-            {"do": "waitUntil", "object": "Canvas/Containpanel", "active": False, "timeout": 5}]
+    """The region notice shows over the name screen the first time a mode is chosen; its button comes after 3 s."""
+    panel = "Canvas/EnterName/Containpanel"
+    return [{"do": "waitUntil", "screen": "EnterName", "timeout": 10},
+            {"do": "waitUntil", "object": f"{panel}/Box/OkBtn", "active": True, "timeout": 10},
+            {"do": "tap", "path": f"{panel}/Box/OkBtn"},
+            {"do": "waitUntil", "object": panel, "active": False, "timeout": 5}]
 
 
 def to_match(mode_button, first=True):
@@ -146,7 +148,7 @@ def back_actions():
     steps += [{"do": "repeat", "until": {"field": "mainScript.bGameComplete", "equals": True}, "max": 14,
                "steps": bowl(1080, 1920) + close_scorecard(1080, 1920)}]
     steps += [{"do": "waitUntil", "screen": "GameOver", "timeout": 10},
-              {"do": "waitUntil", "object": "Canvas/GameOver/ButtonsPlace/Buttons", "active": True, "timeout": 10}]
+             {"do": "waitUntil", "object": "Canvas/GameOver/ButtonsPlace/Buttons", "active": True, "timeout": 10}]
     steps += go("Canvas/GameOver/ButtonsPlace/Buttons/StatsBtn", "Stats") + back_key("GameOver")
     steps += back_key("MainMenu") + [expect("mainScript.bGameComplete", False)]
     return steps
@@ -175,6 +177,20 @@ def reset_statistics():
 
 
 # [SECTION] The screenshot tour (windowed)
+
+def finish(totals):
+    """Ends the match on show with these frame totals per player, as its last ball would."""
+    best = max(range(len(totals)), key=lambda p: totals[p][-1])
+    steps = [{"do": "set", "field": "mainScript.runningTotalScoreArray", "value": totals},
+             {"do": "set", "field": "mainScript.passNPlayWinner", "value": best},
+             {"do": "set", "field": "mainScript.bGameComplete", "value": True},
+             {"do": "call", "target": "mainScript", "method": "setScoreTextsOnScorecard"},
+             {"do": "call", "target": "mainScript", "method": "gameCompleteEvent"},
+             {"do": "waitUntil", "screen": "GameOver", "timeout": 10},
+             {"do": "waitUntil", "object": "Canvas/GameOver/ButtonsPlace/Buttons", "active": True, "timeout": 10},
+             {"do": "wait", "seconds": SETTLE}]
+    return steps
+
 
 def tour(width, height):
     out = f"docs/screenshots/screens/{width}x{height}"
@@ -207,34 +223,30 @@ def tour(width, height):
     s += go("Canvas/InGame/BallSelectBtn", "BallSelect") + [shot("14_ball_select")] + go("Canvas/BallSelect/OkBtn", "InGame")
     s += bowl(width, height) + [{"do": "wait", "seconds": 0.6}, shot("15_in_game_scorecard")] + close_scorecard(width, height)
     s += [{"do": "wait", "seconds": 1.0}, shot("16_in_game_second_player")]
-    s += [{"do": "set", "field": "mainScript.CHEAT_ENABLED", "value": True},
-          {"do": "repeat", "until": {"field": "mainScript.bGameComplete", "equals": True}, "max": 14,
-           "steps": bowl(width, height) + close_scorecard(width, height)},
-          {"do": "waitUntil", "screen": "GameOver", "timeout": 10},
-          {"do": "waitUntil", "object": "Canvas/GameOver/ButtonsPlace/Buttons", "active": True, "timeout": 10},
-          {"do": "wait", "seconds": SETTLE}, shot("17_game_over_pass_and_play")]
-    s += go("Canvas/GameOver/ButtonsPlace/Buttons/MenuBtn", "MainMenu")
+    # The ends of matches, with the totals set rather than bowled (a whole match takes long in a window).
+    s += finish([[96, 128, 156, 187, 215, 233, 262, 290, 310, 338], [88, 117, 135, 163, 180, 200, 221, 240, 256, 274]])
+    s += [shot("17_game_over_pass_and_play")] + go("Canvas/GameOver/ButtonsPlace/Buttons/MenuBtn", "MainMenu")
     s += go("Canvas/MainMenu/PlayBtn", "ModeSelect") + [{"do": "tap", "path": "Canvas/ModeSelect/SinglePlayerBtn"},
                                                          {"do": "waitUntil", "screen": "EnterName", "timeout": 10},
                                                          {"do": "wait", "seconds": SETTLE},
                                                          {"do": "tap", "path": "Canvas/EnterName/StartBtn"},
                                                          {"do": "waitUntil", "screen": "InGame", "timeout": 10},
                                                          {"do": "wait", "seconds": SETTLE}]
-    s += [{"do": "repeat", "until": {"field": "mainScript.bGameComplete", "equals": True}, "max": 14,
-           "steps": bowl(width, height) + close_scorecard(width, height)},
-          {"do": "waitUntil", "screen": "GameOver", "timeout": 10},
-          {"do": "waitUntil", "object": "Canvas/GameOver/ButtonsPlace/Buttons", "active": True, "timeout": 10},
-          {"do": "wait", "seconds": SETTLE}, shot("18_game_over_single_player")]
-    s += go("Canvas/GameOver/ButtonsPlace/Buttons/MenuBtn", "MainMenu")
+    s += finish([[30, 60, 90, 120, 150, 180, 210, 240, 270, 300]]) + [shot("18_game_over_perfect_game")]
+    s += go("Canvas/GameOver/ButtonsPlace/Buttons/StatsBtn", "Stats") + [shot("19_stats_after_a_match")]
+    s += back_key("GameOver") + go("Canvas/GameOver/ButtonsPlace/Buttons/MenuBtn", "MainMenu")
     s += go("Canvas/MainMenu/PlayBtn", "ModeSelect") + [{"do": "tap", "path": "Canvas/ModeSelect/VsCpuBtn"},
                                                          {"do": "waitUntil", "screen": "EnterName", "timeout": 10},
-                                                         {"do": "wait", "seconds": SETTLE}, shot("19_enter_name_vs_computer"),
+                                                         {"do": "wait", "seconds": SETTLE}, shot("20_enter_name_vs_computer"),
                                                          {"do": "tap", "path": "Canvas/EnterName/StartBtn"},
                                                          {"do": "waitUntil", "screen": "InGame", "timeout": 10},
-                                                         {"do": "wait", "seconds": 0.8}, shot("20_in_game_opponent")]
-    s += [{"do": "key", "key": "back"}, {"do": "waitUntil", "screen": "Pause", "timeout": 10}, {"do": "wait", "seconds": SETTLE}]
-    s += go("Canvas/Pause/Panel/QuitBtn", "MessageBox") + go("Canvas/MessageBox/BG/Buttons/Btn2", "MainMenu")
-    s += back_key("MessageBox") + [shot("21_message_box_close_game")] + back_key("MainMenu") + [{"do": "quit"}]
+                                                         {"do": "wait", "seconds": 0.8}, shot("21_in_game_opponent")]
+    s += [{"do": "waitUntil", "object": "Canvas/InGame/OpponentPanel", "active": False, "timeout": 15},
+          {"do": "set", "field": "mainScript.CHEAT_ENABLED", "value": False}]
+    s += finish([[25, 50, 79, 99, 128, 146, 166, 195, 215, 241], [18, 36, 56, 85, 103, 122, 141, 160, 177, 196]]) + [
+        {"do": "wait", "seconds": 3.5}, shot("22_game_over_vs_computer")]
+    s += go("Canvas/GameOver/ButtonsPlace/Buttons/MenuBtn", "MainMenu")
+    s += back_key("MessageBox") + [shot("23_message_box_close_game")] + back_key("MainMenu") + [{"do": "quit"}]
     return s
 
 

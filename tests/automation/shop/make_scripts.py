@@ -13,6 +13,7 @@ CHOOSER = f"{SHOP}/Trails:PrefabManager"
 
 # A drag across the upper half of the cards (their pictures take no touch) moves a row by two cards.
 TWO_CARDS_ON = {"do": "swipe", "from": [1000, 860], "to": [40, 860], "seconds": 0.3}
+ONE_CARD_ON = {"do": "swipe", "from": [800, 860], "to": [320, 860], "seconds": 0.3}
 STRAIGHT = {"do": "swipe", "from": [560, 150], "to": [575, 1150], "seconds": 0.1}
 # Far to the right and fast: the ball is in the gutter before the pins.
 GUTTER = {"do": "swipe", "from": [200, 150], "to": [1000, 1150], "seconds": 0.1}
@@ -71,9 +72,9 @@ def throw(swipe):
             {"do": "waitUntil", "field": "mainScript.shotStarted", "equals": False, "timeout": 30}]
 
 
-def write(name, steps):
+def write(name, steps, settings=None):
     with open(f"{name}.json", "w") as f:
-        json.dump({"steps": steps}, f, indent=1)
+        json.dump({"settings": settings, "steps": steps} if settings else {"steps": steps}, f, indent=1)
         f.write("\n")
 
 
@@ -242,3 +243,35 @@ write("below_zero", main_menu() + open_shop() + [
     {"do": "assert", "pref": "score", "equals": 0},
     {"do": "assert", "field": f"{SHOP}/Wallet/Text:Text.text", "equals": "0"},
 ])
+
+# [SECTION] A rewarded advert asked for by one ball card unlocks that card, whichever card the ad
+# manager hands the grant to (it finds the first ball card of the scene)
+
+OVERLAY = "HouseAdsOverlay/FullScreen"
+BALL3 = f"{BALL_CARDS}/Ball3"  # VIOLET GLITTER: 400 coins or an advert
+
+
+def close_advert():
+    return [{"do": "waitUntil", "object": f"{OVERLAY}/CloseBtn", "active": True, "timeout": 10},
+            {"do": "tap", "path": f"{OVERLAY}/CloseBtn"},
+            {"do": "waitUntil", "object": OVERLAY, "active": False, "timeout": 5}]
+
+
+write("ball_advert_unlock", [
+    {"do": "waitUntil", "screen": "MainMenu", "timeout": 10},
+    # The app-open advert comes up once, soon after start-up.
+    {"do": "waitUntil", "object": OVERLAY, "active": True, "timeout": 10},
+    *close_advert(),
+    *open_shop(),
+    *swipe_cards(1),
+    ONE_CARD_ON, {"do": "wait", "seconds": 1.2},
+    {"do": "waitUntil", "field": "GAdManager.rewardedReady", "equals": True, "timeout": 5},
+    {"do": "tap", "path": f"{BALL3}/BuyGroup/AdBtn"},
+    {"do": "waitUntil", "object": OVERLAY, "active": True, "timeout": 5},
+    *close_advert(),
+    {"do": "assert", "field": f"{BALL3}:ballselect.isunlock", "equals": True},
+    {"do": "assert", "pref": "isUnlocked_3", "equals": 1},
+    *unlocked(BALL3),
+    {"do": "assert", "field": f"{BALL_CARDS}/Ball1:ballselect.isunlock", "equals": False},
+    {"do": "assert", "field": "mainScript.score", "equals": 1000},
+], settings={"advertsFill": True})

@@ -77,6 +77,8 @@ class GameSceneTest : public ::testing::Test {
     std::filesystem::create_directories(dataDir_);
     engine_ = std::make_unique<Engine>(EngineConfig{std::filesystem::path(PINROVA_SOURCE_DIR) / "assets", dataDir_, 7},
                                        EngineBackends{});
+    // No house adverts: a full-screen one stops game time, and with it the physics these tests watch.
+    engine_->settings().apply(R"({"advertCatalogueURL": ""})", "world tests");
     ASSERT_TRUE(engine_->start("1")) << engine_->lastError();
     scene_ = engine_->scenes().activeScene();
     ASSERT_NE(scene_, nullptr);

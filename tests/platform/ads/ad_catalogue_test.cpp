@@ -20,7 +20,8 @@ TEST(AdCatalogue, KeepsGoodCreativesAndLeavesOutBrokenOnesWithALogLine) {
       {"id": "b", "link": "https://x.example/b"},
       {"id": "c", "headline": "C", "link": "javascript:alert(1)"},
       {"id": "d", "headline": 5, "link": "https://x.example/d"},
-      {"id": "e", "headline": "E", "link": "market://details?id=x"}]})json", "test", error);
+      {"id": "e", "headline": "E", "link": "market://details?id=x"}]})json",
+                                                 "test", error);
   log::setEchoToStderr(true);
   EXPECT_TRUE(error.empty()) << error;
   ASSERT_EQ(catalogue.creatives.size(), 2u);
@@ -66,7 +67,8 @@ TEST(CreativeUrl, ResolvesRelativePicturesAndKeepsDownloadsOffTheLocalDisk) {
            Case{"https://ads.example/v1/catalogue.json", "pictures/a.png", "https://ads.example/v1/pictures/a.png"},
            Case{"https://ads.example/catalogue.json", "http://cdn.example/a.png", "http://cdn.example/a.png"},
            Case{"file:///games/assets/ads/catalogue.json", "pictures/a.png", "file:///games/assets/ads/pictures/a.png"},
-           Case{"file:///games/assets/ads/catalogue.json", "file:///games/assets/ads/b.png", "file:///games/assets/ads/b.png"},
+           Case{"file:///games/assets/ads/catalogue.json", "file:///games/assets/ads/b.png",
+                "file:///games/assets/ads/b.png"},
            Case{"https://ads.example/catalogue.json", "file:///etc/passwd", ""},
            Case{"https://ads.example/catalogue.json", "../secret.png", ""},
            Case{"https://ads.example/catalogue.json", "/abs.png", ""},

@@ -168,7 +168,9 @@ TEST_F(HouseAdsTest, LoadsThatCannotFillAnswerWithTheSdkError) {
     AdErrorCode code;
   };
   const auto noPicture = [](FakeHttpClient& h) { h.respond(kPicture, {false, 404, {}, "HTTP 404"}); };
-  const auto corruptPicture = [](FakeHttpClient& h) { h.respondOk(kPicture, shippedPicture("shop.png").substr(0, 300)); };
+  const auto corruptPicture = [](FakeHttpClient& h) {
+    h.respondOk(kPicture, shippedPicture("shop.png").substr(0, 300));
+  };
   HouseAdsConfig noFill;
   noFill.fill = false;
   for (const Case& c : {Case{"empty unit id", {}, "", {}, AdErrorCode::InvalidRequest},
@@ -180,10 +182,11 @@ TEST_F(HouseAdsTest, LoadsThatCannotFillAnswerWithTheSdkError) {
     sdk(c.config);
     std::optional<AdError> failure;
     bool delivered = false;
-    InterstitialAd::load(*ads, c.unitId, AdRequest{}, [&](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> e) {
-      delivered = ad != nullptr;
-      failure = e;
-    });
+    InterstitialAd::load(*ads, c.unitId, AdRequest{},
+                         [&](std::shared_ptr<InterstitialAd> ad, std::optional<AdError> e) {
+                           delivered = ad != nullptr;
+                           failure = e;
+                         });
     frames(4);
     EXPECT_FALSE(delivered);
     ASSERT_TRUE(failure);
@@ -197,7 +200,8 @@ TEST_F(HouseAdsTest, ACatalogueThatDoesNotArriveLeavesAReadySdkWithNoFill) {
   config.catalogueUrl = "https://ads.example/missing.json";
   sdk(config);
   std::optional<AdError> failure;
-  RewardedAd::load(*ads, "unit", AdRequest{}, [&](std::shared_ptr<RewardedAd>, std::optional<AdError> e) { failure = e; });
+  RewardedAd::load(*ads, "unit", AdRequest{},
+                   [&](std::shared_ptr<RewardedAd>, std::optional<AdError> e) { failure = e; });
   frames(4);
   EXPECT_TRUE(ads->isInitialized());
   ASSERT_TRUE(failure);

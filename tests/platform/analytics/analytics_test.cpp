@@ -24,8 +24,8 @@ TEST(AnalyticsEventNames, AreLettersDigitsAndUnderscoresStartingWithALetter) {
   for (const char* good : {"GameOpen", "InterShow", "RewardTrailUnlock", "a", "level_2_done"}) {
     EXPECT_TRUE(isValidEventName(good)) << good;
   }
-  for (const char* bad : {"", "2fast", "_start", "with space", "dash-ed", "ünicode",
-                          "a2345678901234567890123456789012345678901"}) {
+  for (const char* bad :
+       {"", "2fast", "_start", "with space", "dash-ed", "ünicode", "a2345678901234567890123456789012345678901"}) {
     EXPECT_FALSE(isValidEventName(bad)) << bad;
   }
 }
@@ -40,8 +40,9 @@ class AnalyticsTest : public ::testing::Test {
 
 TEST_F(AnalyticsTest, StoresEventsWithTheirTimeInTheDataFolderAcrossRuns) {
   const auto file = dir.path() / "analytics.sqlite";
-  const auto before = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::system_clock::now().time_since_epoch()).count();
+  const auto before =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   {
     Analytics analytics(file);
     ASSERT_TRUE(analytics.isPersistent());
@@ -131,13 +132,15 @@ TEST(UrlEncode, EncodesEverythingButUnreservedCharacters) {
 TEST(DependencyCheck, IsAvailableOnlyWithAUsableDataFolderStoreAndHandlers) {
   test::TempDir dir;
   EXPECT_EQ(dependencyStatusFor({}, true, true), DependencyStatus::UnavailableMissing);
-  EXPECT_EQ(dependencyStatusFor(dir.path() / "new" / "folder", true, true), DependencyStatus::Available);  // made on the way
+  EXPECT_EQ(dependencyStatusFor(dir.path() / "new" / "folder", true, true),
+            DependencyStatus::Available);  // made on the way
   EXPECT_EQ(dependencyStatusFor(dir.path(), false, true), DependencyStatus::UnavailableOther);
   EXPECT_EQ(dependencyStatusFor(dir.path(), true, false), DependencyStatus::UnavailableOther);
   const auto file = dir.write("plain-file", "x");
   EXPECT_EQ(dependencyStatusFor(file, true, true), DependencyStatus::UnavailableMissing);
 
-  SdkApp app(dir.path(), [] { return true; }, [] { return true; });
+  SdkApp app(
+      dir.path(), [] { return true; }, [] { return true; });
   std::optional<DependencyStatus> answer;
   app.checkAndFixDependenciesAsync([&](DependencyStatus s) { answer = s; });
   EXPECT_FALSE(answer);

@@ -1,10 +1,9 @@
-#include "platform/consent/consent_information.hpp"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/consent/consent_information.hpp"
 #include "platform/core/data_paths.hpp"
 #include "platform/core/log.hpp"
 #include "platform/net/fake_http_client.hpp"
@@ -25,9 +24,9 @@ TEST(ConsentRegions, AreTheEeaTheUkAndSwitzerland) {
     const char* region;
     bool required;
   };
-  for (const Case& c : {Case{"DE", true}, Case{"fr", true}, Case{"GB", true}, Case{"CH", true}, Case{"NO", true},
-                        Case{"IS", true}, Case{"US", false}, Case{"IN", false}, Case{"TR", false}, Case{"", false},
-                        Case{"DEU", false}}) {
+  for (const Case& c :
+       {Case{"DE", true}, Case{"fr", true}, Case{"GB", true}, Case{"CH", true}, Case{"NO", true}, Case{"IS", true},
+        Case{"US", false}, Case{"IN", false}, Case{"TR", false}, Case{"", false}, Case{"DEU", false}}) {
     EXPECT_EQ(regionRequiresConsent(c.region, regions), c.required) << c.region;
   }
   // The shipped configuration asks in the same regions.
@@ -36,7 +35,8 @@ TEST(ConsentRegions, AreTheEeaTheUkAndSwitzerland) {
 }
 
 TEST(ConsentStatusNames, RoundTripAndRefuseUnknownNames) {
-  for (ConsentStatus s : {ConsentStatus::Unknown, ConsentStatus::NotRequired, ConsentStatus::Required, ConsentStatus::Obtained}) {
+  for (ConsentStatus s :
+       {ConsentStatus::Unknown, ConsentStatus::NotRequired, ConsentStatus::Required, ConsentStatus::Obtained}) {
     EXPECT_EQ(consentStatusFromName(consentStatusName(s)), s);
   }
   EXPECT_EQ(consentStatusName(ConsentStatus::NotRequired), "notRequired");
@@ -101,7 +101,8 @@ TEST_F(ConsentTest, TheRegionDecidesWhetherConsentIsRequired) {
     EXPECT_FALSE(updateInfo());
     EXPECT_EQ(information->consentStatus(), c.status);
     EXPECT_TRUE(information->isConsentFormAvailable());
-    EXPECT_EQ(information->collectionAllowed(), c.status == ConsentStatus::NotRequired ? std::optional<bool>(true) : std::nullopt);
+    EXPECT_EQ(information->collectionAllowed(),
+              c.status == ConsentStatus::NotRequired ? std::optional<bool>(true) : std::nullopt);
   }
 }
 

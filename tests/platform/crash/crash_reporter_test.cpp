@@ -62,8 +62,8 @@ TEST(CrashReporter, AnUncaughtExceptionIsReportedByNameOnceTheOptionIsOn) {
     bool reportExceptions;
     std::string what;
   };
-  for (const Case& c : {Case{true, "uncaught exception: St13runtime_error: the lane fell off"},
-                        Case{false, "signal SIGABRT (6)"}}) {
+  for (const Case& c :
+       {Case{true, "uncaught exception: St13runtime_error: the lane fell off"}, Case{false, "signal SIGABRT (6)"}}) {
     test::TempDir dir;
     const int status = crashInChild(dir.path(), c.reportExceptions, throwUncaught);
     ASSERT_TRUE(WIFSIGNALED(status));

@@ -6,6 +6,7 @@
 #include "match/main_script.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/time/game_time.hpp"
+#include "platform/ui/ui_system.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "shell/widgets/blinking_text.hpp"
 #include "shell/widgets/tooltip_script.hpp"
@@ -71,6 +72,18 @@ TEST(UiAnimator, StandsStillBetweenTransitionsExceptForTheBannerOffset) {
   mainScript::bAnimateGui = true;  // the title follows its own value while a transition runs
   f.frames(1);
   EXPECT_FLOAT_EQ(at(f, "Canvas/Title").y, 50.0f);
+}
+
+TEST(UiAnimator, AnIdleScreenNeedsNoNewLayoutEveryFrame) {
+  WidgetFixture f(json::array({animated("Back", 0, 150, {{"animY", true}, {"affectedByBannerAd", true}}),
+                               element("Tip", rectAt(0, 0), json::array({{{"type", "tooltipScript"}}}))}));
+  mainScript::btnAnimValue = 0.0f;
+  f.frames(3);
+  mainScript::bAnimateGui = false;
+  f.frames(2);
+  const std::uint64_t passes = f.engine().ui().layoutPassCount();
+  f.frames(30);
+  EXPECT_EQ(f.engine().ui().layoutPassCount(), passes);
 }
 
 TEST(UiAnimator, AFadeWithoutACanvasGroupIsReportedAndTheSlideStillWorks) {

@@ -37,6 +37,7 @@ WidgetFixture::WidgetFixture(json canvasChildren, json extraRoots) {
   mainScript::gameNamePos = 1.0f;
   mainScript::bAnimateGui = true;
   mainScript::adDisplacement = 0;
+  mainScript::curScreen = "MessageBox";  // the box arranges itself only when it is the screen on show
   messageBoxScript::msgText.clear();
   messageBoxScript::messageType = messageBoxScript::OK;
   messageBoxScript::msgBtnsText = {"CANCEL", "YES"};

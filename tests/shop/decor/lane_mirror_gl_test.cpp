@@ -1,5 +1,5 @@
-// The lane's mirror on a real (hidden) window: a red block above a dark lane shows in the lane,
-// upside down where its mirror image lies; a block on layer 4 does not, and neither does
+// The lane's mirror on a real (hidden) window: a red block and a one-sided sign above the lane show
+// in it, upside down where their mirror images lie; a block on layer 4 does not, and neither does
 // anything below the lane. Runs on $DISPLAY or a private Xvfb; skips when neither exists.
 
 #include <gtest/gtest.h>
@@ -68,6 +68,8 @@ class LaneMirrorGlTest : public ::testing::Test {
     block("red", {0, 1, 4}, {1, 0, 0, 1}, 0);
     block("green", {2.5f, 1, 4}, {0, 1, 0, 1}, 4);
     block("blueBelow", {-2.5f, -0.6f, 4}, {0, 0, 1, 1}, 0);  // under the lane: hidden, and never mirrored
+    // One-sided, facing the camera: the mirrored view must keep its front face, not cull it.
+    block("yellowSign", {-4.5f, 1, 4}, {1, 1, 0, 1}, 0, "Builtin/quad").transform().setEulerAngles({-90, 0, 0});
   }
   void TearDown() override {
     scene.reset();
@@ -76,14 +78,15 @@ class LaneMirrorGlTest : public ::testing::Test {
     log::setEchoToStderr(true);
   }
 
-  void block(const char* name, glm::vec3 position, glm::vec4 color, int layer) {
+  MeshRenderer& block(const char* name, glm::vec3 position, glm::vec4 color, int layer, const char* mesh = "Builtin/cube") {
     GameObject& o = scene->createObject(name);
     o.transform().setPosition(position);
     o.setLayer(layer);
     MeshRenderer& r = o.addComponent<MeshRenderer>();
-    r.mesh = "Builtin/cube";
+    r.mesh = mesh;
     r.material().shader = ShaderKind::Unlit;
     r.material().color = color;
+    return r;
   }
   void draw() {
     renderer->renderFrame(scene.get(), ui, kSize, 0.0);
@@ -117,9 +120,11 @@ TEST_F(LaneMirrorGlTest, TheLaneShowsWhatStandsOnItMirroredButNotLayerFourNorWha
   const glm::ivec2 redImage = onScreen({0, -0.65f, 4}), greenImage = onScreen({2.5f, -0.65f, 4});
   const glm::ivec2 blueMirrorSpot = onScreen({-2.5f, 0.4f, 4});  // in the lane, where the block below would mirror to
   draw();
-  const Pixel red = at(redImage), green = at(greenImage), blue = at(blueMirrorSpot), bare = at(onScreen({-4, -0.65f, 4}));
+  const Pixel red = at(redImage), green = at(greenImage), blue = at(blueMirrorSpot), bare = at(onScreen({1.25f, -0.65f, 4}));
+  const Pixel sign = at(onScreen({-4.5f, -0.86f, 4}));
   EXPECT_GT(red.r, red.g + 60) << "red block's image in the lane";
   EXPECT_LT(red.g, bare.g - 60);
+  EXPECT_LT(sign.b, bare.b - 60) << "the sign's face, mirrored";
   EXPECT_LT(green.g, bare.g + 20) << "layer 4 is never reflected";
   EXPECT_LT(blue.b, bare.b + 20) << "nothing from below the lane comes up through the mirror";
   EXPECT_EQ(mirror->m_ReflectionCameras.size(), 1u);

@@ -17,7 +17,8 @@ std::string readFile(const std::string& path) {
 }
 
 std::string adIds(std::string_view interstitial, bool allEmpty) {
-  if (allEmpty) return R"({"Banner": "", "Interstetial": "", "nativeid": "", "AppOpenid": "", "rewardid": "", "showno": 3})";
+  if (allEmpty)
+    return R"({"Banner": "", "Interstetial": "", "nativeid": "", "AppOpenid": "", "rewardid": "", "showno": 3})";
   return std::string(R"({"Banner": "test-banner", "Interstetial": ")") + std::string(interstitial) +
          R"(", "nativeid": "test-native", "AppOpenid": "test-appopen", "rewardid": "test-rewarded", "showno": 3})";
 }
@@ -25,7 +26,8 @@ std::string adIds(std::string_view interstitial, bool allEmpty) {
 // IHDR of a 64 x 64 RGBA picture, then bytes no decoder accepts.
 std::string corruptPng() {
   std::string png("\x89PNG\r\n\x1a\n", 8);
-  png += std::string("\x00\x00\x00\x0d", 4) + "IHDR" + std::string("\x00\x00\x00\x40\x00\x00\x00\x40\x08\x06\x00\x00\x00", 13);
+  png += std::string("\x00\x00\x00\x0d", 4) + "IHDR" +
+         std::string("\x00\x00\x00\x40\x00\x00\x00\x40\x08\x06\x00\x00\x00", 13);
   png += std::string("\x12\x34\x56\x78", 4);  // a wrong CRC
   png += std::string(200, '\x5a');
   return png;
@@ -38,7 +40,9 @@ std::string AdTestServer::pictureBytes(const std::string& name) {
 }
 
 AdTestServer::AdTestServer() : server_(std::make_unique<httplib::Server>()) {
-  const auto json = [this](const std::string& path, std::string body) { routes_[path] = {ServeMode::Good, std::move(body), "application/json"}; };
+  const auto json = [this](const std::string& path, std::string body) {
+    routes_[path] = {ServeMode::Good, std::move(body), "application/json"};
+  };
   json("/adids.json", adIds("test-interstitial", false));
   json("/consent.json", R"({"regions": ["DE", "FR", "GB", "CH"], "formAvailable": true, "title": "Privacy",
                             "message": "May we keep a record?", "privacyPolicyURL": "https://www.pinrova.example/privacy"})");
@@ -66,19 +70,38 @@ AdTestServer::AdTestServer() : server_(std::make_unique<httplib::Server>()) {
       case ServeMode::Slow: {
         // Sleep in short steps so that a stopping server is not held up.
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(slowSeconds_.load());
-        while (!stopping_ && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (!stopping_ && std::chrono::steady_clock::now() < until)
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
         response.set_content(route.body, route.contentType);
         return;
       }
-      case ServeMode::Good: response.set_content(route.body, route.contentType); return;
-      case ServeMode::EmptyBody: response.set_content("", route.contentType); return;
-      case ServeMode::InvalidJson: response.set_content("{\"Banner\": \"unterminated", "application/json"); return;
-      case ServeMode::AllIdsEmpty: response.set_content(adIds("", true), "application/json"); return;
-      case ServeMode::OneIdEmpty: response.set_content(adIds("", false), "application/json"); return;
-      case ServeMode::NotFound: response.status = 404; return;
-      case ServeMode::ServerError: response.status = 500; return;
-      case ServeMode::Oversized: response.set_content(std::string(5 << 20, 'x'), "application/octet-stream"); return;
-      case ServeMode::CorruptPicture: response.set_content(corruptPng(), "image/png"); return;
+      case ServeMode::Good:
+        response.set_content(route.body, route.contentType);
+        return;
+      case ServeMode::EmptyBody:
+        response.set_content("", route.contentType);
+        return;
+      case ServeMode::InvalidJson:
+        response.set_content("{\"Banner\": \"unterminated", "application/json");
+        return;
+      case ServeMode::AllIdsEmpty:
+        response.set_content(adIds("", true), "application/json");
+        return;
+      case ServeMode::OneIdEmpty:
+        response.set_content(adIds("", false), "application/json");
+        return;
+      case ServeMode::NotFound:
+        response.status = 404;
+        return;
+      case ServeMode::ServerError:
+        response.status = 500;
+        return;
+      case ServeMode::Oversized:
+        response.set_content(std::string(5 << 20, 'x'), "application/octet-stream");
+        return;
+      case ServeMode::CorruptPicture:
+        response.set_content(corruptPng(), "image/png");
+        return;
     }
   });
   port_ = server_->bind_to_any_port("127.0.0.1");
@@ -88,7 +111,8 @@ AdTestServer::AdTestServer() : server_(std::make_unique<httplib::Server>()) {
        "picture": "pictures/shop.png", "icon": "pictures/shop_icon.png", "link": "https://www.pinrova.example/shop"},
       {"id": "versus", "headline": "Beat the computer", "body": "Win their coins.", "callToAction": "PLAY",
        "picture": "pictures/versus.png", "link": "https://www.pinrova.example/versus"}]})");
-  routes_["/gmg/pxng-promo.php"] = {ServeMode::Good, url("/promo.png") + ",unused,https://www.pinrova.example/new-game", "text/plain"};
+  routes_["/gmg/pxng-promo.php"] = {ServeMode::Good, url("/promo.png") + ",unused,https://www.pinrova.example/new-game",
+                                    "text/plain"};
   // The socket is bound and listening already: requests made before the thread runs wait in its backlog.
   thread_ = std::thread([this] { server_->listen_after_bind(); });
 }

@@ -160,26 +160,22 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(2, buffers);
   GLuint arrays[] = {emptyVao_, uiVao_, particleVao_};
   glDeleteVertexArrays(3, arrays);
-  GLuint framebuffers[] = {msaaFbo_, frameFbo_, shadowFbo_};
-  glDeleteFramebuffers(3, framebuffers);
-  GLuint renderbuffers[] = {msaaColor_, msaaDepth_, frameDepth_};
-  glDeleteRenderbuffers(3, renderbuffers);
-  GLuint textures[] = {frameColor_, shadowTexture_};
-  glDeleteTextures(2, textures);
-  if (laneSampler_) glDeleteSamplers(1, &laneSampler_);
+  GLuint framebuffers[] = {msaaFbo_, sceneFbo_, frameFbo_, shadowFbo_};
+  glDeleteFramebuffers(4, framebuffers);
+  GLuint renderbuffers[] = {msaaColor_, msaaDepth_, sceneDepth_, frameDepth_};
+  glDeleteRenderbuffers(4, renderbuffers);
+  GLuint textures[] = {sceneColor_, frameColor_, shadowTexture_};
+  glDeleteTextures(3, textures);
 }
 
 bool GlRenderer::init(std::string& error) {
-  if (std::getenv("TMP_ANISO")) config_.laneAnisotropy = float(std::atof(std::getenv("TMP_ANISO")));  // TMP
-  if (std::getenv("TMP_MSAA")) config_.msaaSamples = std::atoi(std::getenv("TMP_MSAA"));  // TMP
-  if (std::getenv("TMP_SHADOW")) config_.shadowMapSize = std::atoi(std::getenv("TMP_SHADOW"));  // TMP
   struct Build {
     GlProgram* program;
     const ShaderSource* source;
   };
   const Build builds[] = {{&lit_, &shaders::kLit},   {&unlit_, &shaders::kUnlit},       {&depth_, &shaders::kShadowDepth},
                           {&sky_, &shaders::kSky},   {&particle_, &shaders::kParticle}, {&ui_, &shaders::kUi},
-                          {&blit_, &shaders::kBlit}};
+                          {&blit_, &shaders::kBlit}, {&smooth_, &shaders::kSmoothEdges}};
   for (const Build& b : builds) {
     if (!b.program->build(*b.source, config_.dialect, error)) {
       error = std::string("shader '") + b.source->name + "': " + error;
@@ -207,6 +203,8 @@ bool GlRenderer::init(std::string& error) {
   glUniform1i(ui_.uniform("u_glyphs"), 1);
   glUseProgram(blit_.id());
   glUniform1i(blit_.uniform("u_texture"), 0);
+  glUseProgram(smooth_.id());
+  glUniform1i(smooth_.uniform("u_texture"), 0);
   glUseProgram(0);
 
   glGenVertexArrays(1, &emptyVao_);
@@ -259,18 +257,6 @@ bool GlRenderer::init(std::string& error) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
-  if (config_.laneAnisotropy > 1.0f && (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-                                         epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))) {
-    GLfloat most = 1.0f;
-    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &most);
-    glGenSamplers(1, &laneSampler_);
-    glSamplerParameteri(laneSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glSamplerParameteri(laneSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(laneSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(laneSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glSamplerParameterf(laneSampler_, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::min(config_.laneAnisotropy, most));
-  }
-
   sprites_ = std::make_unique<SpriteAtlas>(generatedAssetsDir() / "sprites.json");
   uiSource_ = std::make_unique<UiSource>(*this);
 
@@ -320,7 +306,46 @@ void GlRenderer::ensureFrameTargets(glm::ivec2 size) {
       config_.msaaSamples = 0;
     }
   }
+  if (config_.msaaSamples <= 1 && config_.smoothEdges) {
+    if (!sceneFbo_) {
+      glGenFramebuffers(1, &sceneFbo_);
+      glGenTextures(1, &sceneColor_);
+      glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+GLuint GlRenderer::sceneFbo() const {
+  if (config_.msaaSamples > 1) return msaaFbo_;
+  return config_.smoothEdges ? sceneFbo_ : frameFbo_;
+}
+
+void GlRenderer::drawSmoothedScene() {
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  glViewport(0, 0, frameSize_.x, frameSize_.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(smooth_.id());
+  glUniform2f(smooth_.uniform("u_texel"), 1.0f / static_cast<float>(frameSize_.x), 1.0f / static_cast<float>(frameSize_.y));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  ++stats_.drawCalls;
 }
 
 // [SECTION] The frame
@@ -355,8 +380,7 @@ void GlRenderer::renderFrame(Scene* scene, UiSystem& ui, glm::ivec2 drawable, do
   scene_ = scene;
   gatherLighting();
 
-  const GLuint screenFbo = config_.msaaSamples > 1 ? msaaFbo_ : frameFbo_;
-  glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo());
   glViewport(0, 0, frameSize_.x, frameSize_.y);
   glDepthMask(GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -382,6 +406,8 @@ void GlRenderer::renderFrame(Scene* scene, UiSystem& ui, glm::ivec2 drawable, do
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
     glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  } else if (config_.smoothEdges) {
+    drawSmoothedScene();
   }
   stats_.resolveMs = phase(mark);
   if (scene) drawInterface(*scene, ui, realSeconds);
@@ -410,7 +436,7 @@ GlRenderer::Target GlRenderer::targetFor(Camera& camera) {
     RenderTextureGpu& gpu = gpuOf(*texture);
     return {gpu.fbo, texture->width(), texture->height()};
   }
-  return {config_.msaaSamples > 1 ? msaaFbo_ : frameFbo_, frameSize_.x, frameSize_.y};
+  return {sceneFbo(), frameSize_.x, frameSize_.y};
 }
 
 void GlRenderer::renderCamera(Camera& camera) {
@@ -557,9 +583,6 @@ void GlRenderer::drawItems(std::vector<DrawItem>& items, const glm::mat4& viewPr
     bool isRt = false;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textureFor(m, isRt));
-    // Render textures have no mipmaps, so they keep their own filtering.
-    glBindSampler(0, m.shader == ShaderKind::Lane && !isRt ? laneSampler_ : 0);
-    static const float tmpTaps = std::getenv("TMP_TAPS") ? float(std::atof(std::getenv("TMP_TAPS"))) : 1.0f;  // TMP
     const glm::vec4 color = toLinear(m.color);
     if (lit) {
       glUniformMatrix4fv(litU_.model, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -568,7 +591,9 @@ void GlRenderer::drawItems(std::vector<DrawItem>& items, const glm::mat4& viewPr
       glUniform4fv(litU_.color, 1, glm::value_ptr(color));
       glUniform1f(litU_.glossiness, std::clamp(m.glossiness, 0.0f, 1.0f));
       glUniform1f(litU_.reflectivity, std::clamp(m.reflectivity, 0.0f, 1.0f));
-      glUniform1f(litU_.alongTaps, m.shader == ShaderKind::Lane && !isRt ? tmpTaps : 1.0f);
+      // A render texture has no mipmaps to spread samples over.
+      const int taps = m.shader == ShaderKind::Lane && !isRt ? std::clamp(config_.laneTaps, 1, 8) : 1;
+      glUniform1f(litU_.alongTaps, static_cast<float>(taps));
       glUniform1f(litU_.receiveShadows, item.renderer->receiveShadows && shadowsOn_ && perPixel ? 1.0f : 0.0f);
       std::shared_ptr<RenderTexture> mirror;
       if (m.shader == ShaderKind::Lane) {
@@ -589,7 +614,6 @@ void GlRenderer::drawItems(std::vector<DrawItem>& items, const glm::mat4& viewPr
     ++stats_.drawCalls;
     stats_.triangles += item.mesh->indexCount / 3;
   }
-  glBindSampler(0, 0);
   glBindVertexArray(0);
 }
 

@@ -8,7 +8,8 @@
 //                    through Camera::render, which comes back here), clear, sky, opaque draws
 //                    sorted by shader, texture and mesh, then blended draws and particles far
 //                    to near
-//   3. resolve     – the multisampled scene into the frame texture
+//   3. resolve     – the scene into the frame texture: multisampling resolved, or the edges
+//                    smoothed by a filter pass
 //   4. interface   – laid out again, built as one batch, drawn over the frame
 //   5. present     – the frame texture onto the window
 // Lighting is done in linear light and encoded to sRGB by the shaders; the frame texture holds
@@ -44,11 +45,14 @@ class RenderTexture;
 class UiTextRenderer;
 
 struct RendererConfig {
-  int msaaSamples = 4;  // 0 or 1 turns multisampling off
+  // Multisampling; 0 or 1 turns it off. It doubles a software rasteriser's work, so by default
+  // the edges are smoothed by a filter pass over the drawn scene instead (`smoothEdges`).
+  int msaaSamples = 0;
+  bool smoothEdges = true;  // only without multisampling
   int shadowMapSize = 2048;
-  // Anisotropic filtering of the lane's own texture (seen at a grazing angle, its boards blur
-  // without it); 1 turns it off. Other surfaces use plain trilinear filtering.
-  float laneAnisotropy = 8.0f;
+  // Samples of the lane's wood, spread along the lane: seen at a grazing angle its boards blur
+  // with one. Does what anisotropic filtering does, at a fraction of its cost in software.
+  int laneTaps = 8;
   GlslDialect dialect = GlslDialect::Desktop330;
   // Waits for the GPU after each phase and times it (benchmarks only: it stalls the pipeline).
   bool profilePhases = false;
@@ -120,13 +124,17 @@ class GlRenderer {
   void drawSky(const Camera& camera, const glm::mat4& viewProj, glm::vec3 eye);
   void drawInterface(Scene& scene, UiSystem& ui, double realSeconds);
   void ensureFrameTargets(glm::ivec2 size);
+  // Where the screen's cameras draw: the multisampled target, the scene target the edge filter
+  // reads, or the frame itself.
+  GLuint sceneFbo() const;
+  void drawSmoothedScene();
   void gatherLighting();
   GLuint textureFor(const Material& material, bool& isRenderTexture);
   // With profiling on: finishes the GPU's work and returns the milliseconds since `since`, resetting it.
   double phase(std::chrono::steady_clock::time_point& since);
 
   RendererConfig config_;
-  GlProgram lit_, unlit_, depth_, sky_, particle_, ui_, blit_;
+  GlProgram lit_, unlit_, depth_, sky_, particle_, ui_, blit_, smooth_;
   LitUniforms litU_{};
   MeshCache meshes_;
   TextureCache textures_;
@@ -141,9 +149,11 @@ class GlRenderer {
   GLuint particleVao_ = 0, particleVbo_ = 0;
   std::size_t uiVboBytes_ = 0, particleVboBytes_ = 0;
 
-  // Frame targets: the multisampled scene, and the single-sampled frame it resolves into.
+  // Frame targets: the scene (multisampled, or a texture for the edge filter), and the
+  // single-sampled frame it resolves or is filtered into.
   glm::ivec2 frameSize_{0};
   GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
   bool haveFrame_ = false;
 
@@ -152,7 +162,6 @@ class GlRenderer {
     glm::mat4 model;
   };
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
-  GLuint laneSampler_ = 0;  // 0 when the lane needs no more than its texture's own filtering
   glm::mat4 shadowMatrix_{1.0f};
   std::vector<ShadowCaster> shadowCasters_;
   std::uint64_t shadowSignature_ = 0;  // of the casters and light the map was drawn for

@@ -119,18 +119,22 @@ vec4 mirrorImage(float rough) {
   return vec4(pow(c / max(a, 0.001), vec3(2.2)), a);
 }
 vec4 mainTexture() {
-  // The lane's wood is seen at a grazing angle, squeezed along the lane (v): a few samples spread
-  // along v, each filtered for its share of the squeeze, keep the boards sharp far away. Cheaper
-  // than anisotropic filtering on a software rasteriser.
+  // The lane's wood is seen at a grazing angle, squeezed along the lane (v) many times more than
+  // across it: up to u_alongTaps samples spread along v, each filtered for its share of the
+  // squeeze, keep the boards sharp far away. Anisotropic filtering does this too, at several
+  // times the cost on a software rasteriser.
   if (u_alongTaps < 1.5) return texture(u_mainTex, v_uv);
   vec2 dx = dFdx(v_uv), dy = dFdy(v_uv);
-  vec2 step = (dot(dx, dx) > dot(dy, dy) ? dx : dy) / u_alongTaps;
-  vec2 squeeze = vec2(1.0, 1.0 / u_alongTaps);
+  vec2 size = vec2(textureSize(u_mainTex, 0));
+  float across = max(abs(dx.x), abs(dy.x)) * size.x, along = max(abs(dx.y), abs(dy.y)) * size.y;
+  float taps = clamp(ceil(along / max(across, 0.001)), 1.0, u_alongTaps);
+  vec2 step = (abs(dx.y) > abs(dy.y) ? dx : dy) / taps;
+  vec2 squeeze = vec2(1.0, 1.0 / taps);
   vec4 sum = vec4(0.0);
-  for (float i = 0.5; i < u_alongTaps; i += 1.0) {
-    sum += textureGrad(u_mainTex, v_uv + step * (i - 0.5 * u_alongTaps), dx * squeeze, dy * squeeze);
+  for (float i = 0.5; i < taps; i += 1.0) {
+    sum += textureGrad(u_mainTex, v_uv + step * (i - 0.5 * taps), dx * squeeze, dy * squeeze);
   }
-  return sum / floor(u_alongTaps);
+  return sum / taps;
 }
 void main() {
   vec4 tex = mainTexture();
@@ -155,13 +159,16 @@ void main() {
   float hFresnel = 0.04 + 0.96 * pow(1.0 - max(dot(h, v), 0.0), 5.0);
   color += u_lightColor * highlight * hFresnel * ndl * shadow;
   float weight = u_reflectivity * mix(0.2, 1.0, fresnel);
-  vec3 reflected = environment(reflect(-v, n), rough);
+  vec3 mirrorDir = reflect(-v, n);
+  vec3 reflected = environment(mirrorDir, rough);
   if (u_useReflectionTex > 0.5) {
-    // What stands on the lane shows in it as under a clear coat: faint where the bowler looks down
-    // at the lane, clearer toward the pins where the view grazes it. Elsewhere the room as before.
+    // A clear coat: faint where the bowler looks down at the lane, clearer toward the pins where
+    // the view grazes it. There the lane mirrors the dark pit end of the alley, which the
+    // reflection camera leaves out: its image goes over that darkness, not over the room's glow.
     vec4 mirror = mirrorImage(rough);
-    reflected = mix(reflected, mirror.rgb, mirror.a);
-    weight = mix(weight, min(u_reflectivity * max(mix(0.2, 1.0, fresnel), 2.0 * fresnel), 1.0), mirror.a);
+    vec3 room = reflected * smoothstep(0.02, 0.35, mirrorDir.y);
+    reflected = mix(room, mirror.rgb, mirror.a);
+    weight = min(u_reflectivity * (0.5 + 1.5 * fresnel), 1.0);
   }
   color = mix(color, reflected, weight);
   if (u_fogDensity > 0.0) color = mix(u_fogColor, color, exp(-u_fogDensity * dist));
@@ -292,7 +299,43 @@ void main() {
 }
 )"};
 
-const ShaderSource* const kAll[7] = {&kLit, &kUnlit, &kShadowDepth, &kSky, &kParticle, &kUi, &kBlit};
+const ShaderSource kSmoothEdges{"smoothEdges",
+                                R"(out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  v_uv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)",
+                                R"(in vec2 v_uv;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D u_texture;
+uniform vec2 u_texel;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  // Four bilinear taps on the pixel's corners find the edge and its direction from the brightness
+  // differences; where there is one, the colour is averaged along it, so a stair step turns into
+  // a ramp. Flat areas and fine texture of low contrast are left as they are.
+  vec3 nw = texture(u_texture, v_uv + vec2(-0.5, -0.5) * u_texel).rgb;
+  vec3 ne = texture(u_texture, v_uv + vec2(0.5, -0.5) * u_texel).rgb;
+  vec3 sw = texture(u_texture, v_uv + vec2(-0.5, 0.5) * u_texel).rgb;
+  vec3 se = texture(u_texture, v_uv + vec2(0.5, 0.5) * u_texel).rgb;
+  vec3 m = texture(u_texture, v_uv).rgb;
+  float lNw = luma(nw), lNe = luma(ne), lSw = luma(sw), lSe = luma(se), lM = luma(m);
+  float lo = min(lM, min(min(lNw, lNe), min(lSw, lSe)));
+  float hi = max(lM, max(max(lNw, lNe), max(lSw, lSe)));
+  vec2 dir = vec2((lSw + lSe) - (lNw + lNe), (lNw + lSw) - (lNe + lSe));
+  float reduce = max((lNw + lNe + lSw + lSe) * 0.03125, 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * u_texel;
+  vec3 near = 0.5 * (texture(u_texture, v_uv - dir / 6.0).rgb + texture(u_texture, v_uv + dir / 6.0).rgb);
+  vec3 far = 0.5 * near + 0.25 * (texture(u_texture, v_uv - dir * 0.5).rgb + texture(u_texture, v_uv + dir * 0.5).rgb);
+  float lFar = luma(far);
+  vec3 smoothed = lFar < lo || lFar > hi ? near : far;
+  fragColor = vec4(hi - lo < max(0.05, hi * 0.125) ? m : smoothed, 1.0);
+}
+)"};
+
+const ShaderSource* const kAll[8] = {&kLit, &kUnlit, &kShadowDepth, &kSky, &kParticle, &kUi, &kBlit, &kSmoothEdges};
 
 }  // namespace shaders
 

@@ -27,8 +27,10 @@ extern const ShaderSource kSky;
 extern const ShaderSource kParticle;
 extern const ShaderSource kUi;
 extern const ShaderSource kBlit;  // copies a texture to the screen
+// Copies the drawn scene, softening the stair steps of its edges (antialiasing without multisampling).
+extern const ShaderSource kSmoothEdges;
 // Every shader above, for compile checks.
-extern const ShaderSource* const kAll[7];
+extern const ShaderSource* const kAll[8];
 }  // namespace shaders
 
 }  // namespace pinrova
