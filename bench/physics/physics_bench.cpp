@@ -1,24 +1,32 @@
 // The physics step of a bowling lane: one ball thrown into ten pins, with lane, gutters, back wall
 // and four trigger volumes. The same bodies are built twice, once through PhysicsWorld and once
-// straight on Bullet with the same settings, and stepped side by side, so the wrapper's own cost
-// (forces, the contact and trigger bookkeeping after every substep) shows as a ratio.
+// straight on Bullet with the same settings, shapes and collision algorithms, and stepped side by
+// side, so the wrapper's own cost (forces, the trigger tests, the contact and trigger bookkeeping
+// after every substep) shows as a ratio. The raw world keeps its trigger pairs but never tests them:
+// triggers push nothing, so both still end bit-identical, and all they cost counts against the
+// wrapper. Like the wrapper, it keeps no pairs of two static bodies (which also sets the order
+// Bullet meets the others in, so it must match for the two to stay identical).
 //
 // BM_WrapperOverRaw is the figure that matters: it alternates the two worlds inside each
 // iteration and reports microseconds per 0.02 s step for each, their ratio (target: at most
-// 1.15), whether both ended bit-identical, and heap allocations per step once warm.
+// 1.2, the trigger tests included), whether both ended bit-identical, and heap allocations per
+// step once warm.
 
 #include <benchmark/benchmark.h>
-#include <LinearMath/btConvexHullComputer.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
+#include "platform/physics/bullet_shape.hpp"
+#include "platform/physics/collision_configuration.hpp"
 #include "platform/physics/physics_world.hpp"
 
 // --- Allocation counting: every operator new, and Bullet's own aligned allocator -----------------
@@ -55,7 +63,9 @@ namespace pinrova {
 namespace {
 
 constexpr float kStep = 0.02f;
-constexpr int kSubsteps = 5;  // 0.02 s at no more than 1/240 s each
+// The wrapper's own substeps and solver iterations.
+const int kSubsteps = static_cast<int>(std::ceil(kStep / WorldSettings{}.maxSubstepSeconds - 1e-3f));
+const int kSolverIterations = WorldSettings{}.solverIterations;
 constexpr float kGravity = -84.0f;
 constexpr float kMargin = 0.01f;
 constexpr int kStepsPerThrow = 200;  // 4 s: the ball reaches the rack after about 1.8 s
@@ -166,64 +176,77 @@ struct WrappedLane {
 };
 
 // --- Straight on Bullet, body for body --------------------------------------------------------
+struct NoStaticPairs : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+    if ((proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) == 0 ||
+        (proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) == 0) {
+      return false;
+    }
+    return !(static_cast<const btCollisionObject*>(proxy0->m_clientObject)->isStaticObject() &&
+             static_cast<const btCollisionObject*>(proxy1->m_clientObject)->isStaticObject());
+  }
+};
+
 struct RawLane {
-  btDefaultCollisionConfiguration configuration;
+  CollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
+  NoStaticPairs pairFilter;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<BulletShape> shapes;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   btRigidBody* ball = nullptr;
 
   RawLane(glm::vec3 pinInertia, glm::vec3 ballInertia) {
     world.setGravity(btVector3(0, kGravity, 0));
-    world.getSolverInfo().m_numIterations = 20;
+    world.getSolverInfo().m_numIterations = kSolverIterations;
     world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     world.getSolverInfo().m_splitImpulse = true;
     world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
     world.getDispatchInfo().m_deterministicOverlappingPairs = true;
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+    dispatcher.setNearCallback([](btBroadphasePair& pair, btCollisionDispatcher& inDispatcher, const btDispatcherInfo& info) {
+      const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+      const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+      if (a->hasContactResponse() && b->hasContactResponse()) {
+        btCollisionDispatcher::defaultNearCallback(pair, inDispatcher, info);
+      }
+    });
 
     for (const BoxPiece& piece : boxPieces()) {
-      auto box = std::make_unique<btBoxShape>(btVector3(piece.halfExtents.x, piece.halfExtents.y, piece.halfExtents.z));
-      box->setMargin(kMargin);
-      box->initializePolyhedralFeatures();
-      btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, box.get());
+      ShapeDef def = ShapeDef::box(piece.halfExtents);
+      def.margin = kMargin;
+      btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape(def));
       info.m_startWorldTransform.setOrigin(btVector3(piece.position.x, piece.position.y, piece.position.z));
       add(info, 0.2f, piece.trigger);
-      shapes.push_back(std::move(box));
     }
+    std::vector<ShapeChild> children;
+    for (auto& points : pinHulls()) children.push_back({ShapeDef::convexHull(std::move(points))});
+    const ShapeDef pin = ShapeDef::compound(std::move(children));
     for (const glm::vec3& spot : pinSpots()) {
-      auto compound = std::make_unique<btCompoundShape>(true, 3);
-      for (const auto& points : pinHulls()) {
-        // The wrapper's hull: the corners of the points' hull, a margin, polyhedral features.
-        btConvexHullComputer outline;
-        outline.compute(&points[0].x, sizeof(glm::vec3), static_cast<int>(points.size()), 0.0f, 0.0f);
-        auto hull = std::make_unique<btConvexHullShape>(&outline.vertices[0].x(), outline.vertices.size(), sizeof(btVector3));
-        hull->setMargin(kMargin);
-        hull->recalcLocalAabb();
-        hull->initializePolyhedralFeatures();
-        compound->addChildShape(btTransform::getIdentity(), hull.get());
-        shapes.push_back(std::move(hull));
-      }
-      btRigidBody::btRigidBodyConstructionInfo info(kPinMass, nullptr, compound.get(),
+      btRigidBody::btRigidBodyConstructionInfo info(kPinMass, nullptr, shape(pin),
                                                     btVector3(pinInertia.x, pinInertia.y, pinInertia.z));
       info.m_startWorldTransform.setOrigin(btVector3(spot.x, spot.y, spot.z));
       info.m_restitution = kRestitution;
-      add(info, 0.6f, false);
-      shapes.push_back(std::move(compound));
+      add(info, 0.6f);
     }
-    auto sphere = std::make_unique<btSphereShape>(kBallRadius);
-    btRigidBody::btRigidBodyConstructionInfo info(kBallMass, nullptr, sphere.get(),
+    btRigidBody::btRigidBodyConstructionInfo info(kBallMass, nullptr, shape(ShapeDef::sphere(kBallRadius)),
                                                   btVector3(ballInertia.x, ballInertia.y, ballInertia.z));
     info.m_startWorldTransform.setOrigin(btVector3(kBallStart.x, kBallStart.y, kBallStart.z));
     info.m_restitution = kRestitution;
-    ball = add(info, 0.6f, false);
+    ball = add(info, 0.6f);
     ball->setActivationState(DISABLE_DEACTIVATION);
     ball->setLinearVelocity(btVector3(kThrow.x, kThrow.y, kThrow.z));
     ball->setCcdSweptSphereRadius(0.9f * kBallRadius);
     ball->setCcdMotionThreshold(0.5f * kBallRadius);
-    shapes.push_back(std::move(sphere));
+  }
+
+  // The wrapper's own Bullet shape for a definition, kept alive with the lane.
+  btCollisionShape* shape(const ShapeDef& def) {
+    std::string error;
+    shapes.push_back(std::move(*buildBulletShape(def, error)));
+    return shapes.back().shape.get();
   }
 
   ~RawLane() {
@@ -231,7 +254,7 @@ struct RawLane {
   }
 
   // With the wrapper's defaults for what the scene leaves unsaid.
-  btRigidBody* add(btRigidBody::btRigidBodyConstructionInfo& info, float friction, bool trigger) {
+  btRigidBody* add(btRigidBody::btRigidBodyConstructionInfo& info, float friction, bool trigger = false) {
     info.m_friction = friction;
     info.m_angularDamping = 0.05f;
     info.m_linearSleepingThreshold = 0.05f;

@@ -383,7 +383,7 @@ def ball_selection():
             {"type": "MeshRenderer", "mesh": "Meshes/ball", "texture": f"BallTextures/{g * 8 + j}", "glossiness": 0.93,
              "reflectivity": 0.35, "castShadows": False, "receiveShadows": False}]) for g in range(2)]
         places.append(node(f"ball{j}", position=[r4(2.5 * math.sin(a)), 0, r4(-2.5 * math.cos(a))], children=balls))
-    return node("ballSelectionParent", position=[0, 40.3, -30], rotation=[9, 0, 0], children=[
+    return node("ballSelectionParent", position=[0, 40.2, -30], rotation=[-12, 0, 0], children=[
         node("ballSelection", children=places),
         # A golden halo behind the front ball, facing the camera, while the turntable rests.
         node("ballSelected", layer=UI_LAYER, position=[0, 0, -1.7], rotation=[-90, 0, 0], scale=[2.8, 1, 2.8], components=[
@@ -417,7 +417,7 @@ def trail_templates():
                       speed=(0.5, 1.5), radius=0.6, spin=3),
         ]),
         "TrailFlame": node("TrailFlame", children=[
-            particles("Fire", "FX/flame", ([1, 0.45, 0.08, 0.9], [0.75, 0.05, 0.02, 0]), (0.8, 1.2), (0.3, 0.5), 3,
+            particles("Fire", "FX/flame", ([1, 0.45, 0.08, 0.9], [0.75, 0.05, 0.02, 0]), (1.1, 1.6), (0.4, 0.6), 3.5,
                       speed=(0.5, 1.2), radius=0.4, gravity=(0, 9, 0), end_size=0.3, cone=30, additive=False),
             particles("Core", soft, ([1, 0.8, 0.3, 0.5], [1, 0.3, 0.05, 0]), (0.7, 0.9), (0.15, 0.25), 2, radius=0.2),
             particles("Embers", soft, ([1, 0.7, 0.2, 1], [1, 0.25, 0.05, 0]), (0.15, 0.28), (0.5, 1.0), 1.5,

@@ -452,7 +452,9 @@ def game_over():
             ]),
         ]),
         node("ButtonsPlace", rect=rect((0, 300), (1080, 200), (0.5, 0)), children=[
-            node("Buttons", rect=FULL, components=POP, children=[
+            # No transition widget here: the buttons appear after the screen has settled, and a
+            # transition element shown between transitions would keep the look of the last one.
+            node("Buttons", rect=FULL, children=[
                 button("PlayAgainBtn", rect((-340, 0), (320, 130)), "AGAIN", [CLICK, "startGame"], ACCENT, 44, "UI/restart"),
                 button("MenuBtn", rect((0, 0), (320, 130)), "MENU", [CLICK, "quitToMainMenu"], BLUE, 44, "UI/home"),
                 button("StatsBtn", rect((340, 0), (320, 130)), "STATS", [CLICK, "onClickGameOverStats"], BLUE, 44,

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <cstdlib>
 
 #include <glm/geometric.hpp>
 
@@ -200,17 +199,19 @@ struct PhysicsWorld::State {
 };
 
 PhysicsWorld::State::State(const WorldSettings& inSettings) : settings(inSettings) {
-  if (const char* v = std::getenv("H1SUB")) settings.maxSubstepSeconds = 1.0f / std::atof(v);
-  if (const char* v = std::getenv("H1ITER")) settings.solverIterations = std::atoi(v);
-  if (const char* v = std::getenv("H1DEACT")) gDeactivationTime = std::atof(v);
   if (!(settings.maxSubstepSeconds > 0.0f) || !std::isfinite(settings.maxSubstepSeconds)) {
-    log::error("physics: maxSubstepSeconds {} must be positive; using 1/240 s", settings.maxSubstepSeconds);
-    settings.maxSubstepSeconds = 1.0f / 240.0f;
+    log::error("physics: maxSubstepSeconds {} must be positive; using 1/150 s", settings.maxSubstepSeconds);
+    settings.maxSubstepSeconds = 1.0f / 150.0f;
   }
   if (settings.solverIterations < 1) {
-    log::error("physics: solverIterations {} must be at least 1; using 20", settings.solverIterations);
-    settings.solverIterations = 20;
+    log::error("physics: solverIterations {} must be at least 1; using 10", settings.solverIterations);
+    settings.solverIterations = 10;
   }
+  if (!(settings.sleepAfterSeconds > 0.0f) || !std::isfinite(settings.sleepAfterSeconds)) {
+    log::error("physics: sleepAfterSeconds {} must be positive; using 0.3 s", settings.sleepAfterSeconds);
+    settings.sleepAfterSeconds = 0.3f;
+  }
+  gDeactivationTime = settings.sleepAfterSeconds;
   layerMasks.fill(kAllLayers);
   // Room for a lane's worth of pairs and events up front; they only grow past it, never shrink.
   for (auto* keys : {&touching, &touchingNext, &overlaps, &overlapsNext, &overlapSamples}) keys->reserve(256);

@@ -9,7 +9,7 @@
 // engine maps it back. Callers never see Bullet types.
 //
 // Stepping. step(dt) runs ceil(dt / maxSubstepSeconds) equal Bullet substeps (0.02 s with the
-// default 1/240 s gives five of 1/250 s), so every outer step simulates exactly dt. While Bullet
+// default 1/150 s gives three of 1/150 s), so every outer step simulates exactly dt. While Bullet
 // runs, contacts and overlaps are only recorded; after step() returns, the four event arrays hold
 // what happened during that step, in substep order, each substep's events sorted by body index.
 // They are replaced by the next step. None of the caller's code runs inside Bullet.
@@ -52,8 +52,14 @@ namespace pinrova {
 
 struct WorldSettings {
   glm::vec3 gravity{0.0f, -84.0f, 0.0f};     // 9.81 m/s² at 1 unit = 0.117 m
-  float maxSubstepSeconds = 1.0f / 240.0f;   // Bullet's internal step is at most this long
-  int solverIterations = 20;                 // enough for a rack of pins hit by a fast ball
+  // Bullet's internal step is at most this long. Pin action measured at 1/150 s plays as it does
+  // at 1/250 s (strike, split and leave rates alike) for 60 % of the cost.
+  float maxSubstepSeconds = 1.0f / 150.0f;
+  int solverIterations = 10;                 // pins rarely stack, so 20 bought nothing measurable
+  // How long a body stays under its sleep thresholds before it falls asleep. Short, so the pins a
+  // shot has scattered stop costing soon after they come to rest. Bullet keeps this for the whole
+  // process: the world made last sets it for all.
+  float sleepAfterSeconds = 0.3f;
 };
 
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;

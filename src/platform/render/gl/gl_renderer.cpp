@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>  // TMP
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -176,6 +177,12 @@ bool GlRenderer::init(std::string& error) {
   const Build builds[] = {{&lit_, &shaders::kLit},   {&unlit_, &shaders::kUnlit},       {&depth_, &shaders::kShadowDepth},
                           {&sky_, &shaders::kSky},   {&particle_, &shaders::kParticle}, {&ui_, &shaders::kUi},
                           {&blit_, &shaders::kBlit}, {&smooth_, &shaders::kSmoothEdges}};
+  static std::string tmpFs;  // TMP
+  static ShaderSource tmpLit = shaders::kLit;  // TMP
+  if (const char* f = std::getenv("TMP_LIT_FS")) {  // TMP
+    std::ifstream in(f); tmpFs.assign(std::istreambuf_iterator<char>(in), {}); tmpLit.fragment = tmpFs.c_str();
+    const_cast<Build&>(builds[0]).source = &tmpLit;
+  }
   for (const Build& b : builds) {
     if (!b.program->build(*b.source, config_.dialect, error)) {
       error = std::string("shader '") + b.source->name + "': " + error;
