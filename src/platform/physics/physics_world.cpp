@@ -241,6 +241,8 @@ PhysicsWorld::State::State(const WorldSettings& inSettings) : settings(inSetting
   info.m_splitImpulse = true;
   info.m_splitImpulsePenetrationThreshold = 0.0f;
   world->getDispatchInfo().m_deterministicOverlappingPairs = true;
+  // Only moving bodies get their bounding boxes refreshed each substep; a teleport refreshes its own.
+  world->setForceUpdateAllAabbs(false);
 
   world->setInternalTickCallback(
       [](btDynamicsWorld* bulletWorld, btScalar) {

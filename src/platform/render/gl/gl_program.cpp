@@ -37,10 +37,10 @@ GlProgram::~GlProgram() {
   if (program_) glDeleteProgram(program_);
 }
 
-bool GlProgram::build(const ShaderSource& source, GlslDialect dialect, std::string& error) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, withPrelude(source.vertex, dialect), error);
+bool GlProgram::build(const ShaderSource& source, GlslDialect dialect, std::string& error, std::string_view defines) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, withPrelude(std::string(defines) + source.vertex, dialect), error);
   if (!vs) return false;
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, withPrelude(source.fragment, dialect), error);
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, withPrelude(std::string(defines) + source.fragment, dialect), error);
   if (!fs) {
     glDeleteShader(vs);
     return false;

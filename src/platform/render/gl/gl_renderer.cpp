@@ -174,33 +174,39 @@ bool GlRenderer::init(std::string& error) {
     GlProgram* program;
     const ShaderSource* source;
   };
-  const Build builds[] = {{&lit_, &shaders::kLit},   {&unlit_, &shaders::kUnlit},       {&depth_, &shaders::kShadowDepth},
-                          {&sky_, &shaders::kSky},   {&particle_, &shaders::kParticle}, {&ui_, &shaders::kUi},
-                          {&blit_, &shaders::kBlit}, {&smooth_, &shaders::kSmoothEdges}};
-  static std::string tmpFs;  // TMP
-  static ShaderSource tmpLit = shaders::kLit;  // TMP
-  if (const char* f = std::getenv("TMP_LIT_FS")) {  // TMP
-    std::ifstream in(f); tmpFs.assign(std::istreambuf_iterator<char>(in), {}); tmpLit.fragment = tmpFs.c_str();
-    const_cast<Build&>(builds[0]).source = &tmpLit;
-  }
+  const Build builds[] = {{&unlit_, &shaders::kUnlit}, {&depth_, &shaders::kShadowDepth}, {&sky_, &shaders::kSky},
+                          {&particle_, &shaders::kParticle}, {&ui_, &shaders::kUi}, {&blit_, &shaders::kBlit},
+                          {&smooth_, &shaders::kSmoothEdges}};
   for (const Build& b : builds) {
     if (!b.program->build(*b.source, config_.dialect, error)) {
       error = std::string("shader '") + b.source->name + "': " + error;
       return false;
     }
   }
-  const GLuint p = lit_.id();
-  auto u = [p](const char* name) { return glGetUniformLocation(p, name); };
-  litU_ = {u("u_model"),        u("u_normalMatrix"),     u("u_viewProj"),        u("u_shadowMatrix"),
-           u("u_color"),        u("u_glossiness"),       u("u_reflectivity"),    u("u_useReflectionTex"),
-           u("u_reflectionTexel"), u("u_cameraPos"),     u("u_lightDir"),        u("u_lightColor"),
-           u("u_vertexLightColor"), u("u_shadowStrength"), u("u_receiveShadows"), u("u_shadowTexel"),
-           u("u_fogColor"),     u("u_fogDensity"),       u("u_exposure"),        u("u_skyColor"),
-           u("u_groundColor"),  u("u_alongTaps")};
-  glUseProgram(p);
-  glUniform1i(u("u_mainTex"), 0);
-  glUniform1i(u("u_reflectionTex"), 1);
-  glUniform1i(u("u_shadowMap"), 2);
+  static std::string tmpFs;  // TMP
+  static ShaderSource tmpLit = shaders::kLit;  // TMP
+  if (const char* f = std::getenv("TMP_LIT_FS")) {  // TMP
+    std::ifstream in(f); tmpFs.assign(std::istreambuf_iterator<char>(in), {}); tmpLit.fragment = tmpFs.c_str();
+  }
+  for (int variant = 0; variant < 4; ++variant) {
+    const std::string defines = litDefines((variant & kLaneVariant) != 0, (variant & kShadowVariant) != 0);
+    if (!lit_[variant].build(tmpLit, config_.dialect, error, defines)) {
+      error = std::string("shader 'lit' (") + defines + "): " + error;
+      return false;
+    }
+    const GLuint p = lit_[variant].id();
+    auto u = [p](const char* name) { return glGetUniformLocation(p, name); };
+    litU_[variant] = {u("u_model"),        u("u_normalMatrix"),     u("u_viewProj"),        u("u_shadowMatrix"),
+                      u("u_color"),        u("u_glossiness"),       u("u_reflectivity"),    u("u_useReflectionTex"),
+                      u("u_reflectionTexel"), u("u_cameraPos"),     u("u_lightDir"),        u("u_lightColor"),
+                      u("u_vertexLightColor"), u("u_shadowStrength"), u("u_shadowTexel"),  u("u_fogColor"),
+                      u("u_fogDensity"),   u("u_exposure"),         u("u_skyColor"),        u("u_groundColor"),
+                      u("u_alongTaps")};
+    glUseProgram(p);
+    glUniform1i(u("u_mainTex"), 0);
+    glUniform1i(u("u_reflectionTex"), 1);
+    glUniform1i(u("u_shadowMap"), 2);
+  }
   for (GlProgram* program : {&unlit_, &particle_}) {
     glUseProgram(program->id());
     glUniform1i(program->uniform("u_mainTex"), 0);
@@ -557,25 +563,30 @@ void GlRenderer::drawItems(std::vector<DrawItem>& items, const glm::mat4& viewPr
   for (const DrawItem& item : items) {
     const Material& m = *item.material;
     const bool lit = isLit(m.shader);
-    const GLuint program = lit ? lit_.id() : unlit_.id();
+    bool isRt = false;
+    const GLuint texture = textureFor(m, isRt);
+    const bool lane = m.shader == ShaderKind::Lane;
+    const int variant = (lane ? kLaneVariant : 0) | (item.renderer->receiveShadows && shadowsOn_ && perPixel ? kShadowVariant : 0);
+    const LitUniforms& lu = litU_[variant];
+    const GLuint program = lit ? lit_[variant].id() : unlit_.id();
     if (program != boundProgram) {
       boundProgram = program;
       glUseProgram(program);
       if (lit) {
-        glUniformMatrix4fv(litU_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniformMatrix4fv(litU_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
-        glUniform3fv(litU_.cameraPos, 1, glm::value_ptr(eye));
-        glUniform3fv(litU_.lightDir, 1, glm::value_ptr(lightDir_));
-        glUniform3fv(litU_.lightColor, 1, glm::value_ptr(perPixel ? lightColor_ : black));
-        glUniform3fv(litU_.vertexLightColor, 1, glm::value_ptr(perPixel ? black : lightColor_));
-        glUniform1f(litU_.shadowStrength, shadowStrength_);
+        glUniformMatrix4fv(lu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(lu.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
+        glUniform3fv(lu.cameraPos, 1, glm::value_ptr(eye));
+        glUniform3fv(lu.lightDir, 1, glm::value_ptr(lightDir_));
+        glUniform3fv(lu.lightColor, 1, glm::value_ptr(perPixel ? lightColor_ : black));
+        glUniform3fv(lu.vertexLightColor, 1, glm::value_ptr(perPixel ? black : lightColor_));
+        glUniform1f(lu.shadowStrength, shadowStrength_);
         const float texel = 1.0f / static_cast<float>(config_.shadowMapSize);
-        glUniform2f(litU_.shadowTexel, texel, texel);
-        glUniform3fv(litU_.skyColor, 1, glm::value_ptr(skyColor_));
-        glUniform3fv(litU_.groundColor, 1, glm::value_ptr(groundColor_));
-        glUniform3fv(litU_.fogColor, 1, glm::value_ptr(fogColor_));
-        glUniform1f(litU_.fogDensity, fogDensity_);
-        glUniform1f(litU_.exposure, exposure_);
+        glUniform2f(lu.shadowTexel, texel, texel);
+        glUniform3fv(lu.skyColor, 1, glm::value_ptr(skyColor_));
+        glUniform3fv(lu.groundColor, 1, glm::value_ptr(groundColor_));
+        glUniform3fv(lu.fogColor, 1, glm::value_ptr(fogColor_));
+        glUniform1f(lu.fogDensity, fogDensity_);
+        glUniform1f(lu.exposure, exposure_);
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);
       } else {
@@ -587,30 +598,27 @@ void GlRenderer::drawItems(std::vector<DrawItem>& items, const glm::mat4& viewPr
       if (m.shader == ShaderKind::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
       else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
-    bool isRt = false;
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textureFor(m, isRt));
+    glBindTexture(GL_TEXTURE_2D, texture);
     const glm::vec4 color = toLinear(m.color);
     if (lit) {
-      glUniformMatrix4fv(litU_.model, 1, GL_FALSE, glm::value_ptr(item.model));
+      glUniformMatrix4fv(lu.model, 1, GL_FALSE, glm::value_ptr(item.model));
       const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.model));
-      glUniformMatrix3fv(litU_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-      glUniform4fv(litU_.color, 1, glm::value_ptr(color));
-      glUniform1f(litU_.glossiness, std::clamp(m.glossiness, 0.0f, 1.0f));
-      glUniform1f(litU_.reflectivity, std::clamp(m.reflectivity, 0.0f, 1.0f));
+      glUniformMatrix3fv(lu.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+      glUniform4fv(lu.color, 1, glm::value_ptr(color));
+      glUniform1f(lu.glossiness, std::clamp(m.glossiness, 0.0f, 1.0f));
+      glUniform1f(lu.reflectivity, std::clamp(m.reflectivity, 0.0f, 1.0f));
       // A render texture has no mipmaps to spread samples over.
-      const int taps = m.shader == ShaderKind::Lane && !isRt ? std::clamp(config_.laneTaps, 1, 8) : 1;
-      glUniform1f(litU_.alongTaps, static_cast<float>(taps));
-      glUniform1f(litU_.receiveShadows, item.renderer->receiveShadows && shadowsOn_ && perPixel ? 1.0f : 0.0f);
+      glUniform1f(lu.alongTaps, lane && !isRt ? static_cast<float>(std::clamp(config_.laneTaps, 1, 8)) : 1.0f);
       std::shared_ptr<RenderTexture> mirror;
-      if (m.shader == ShaderKind::Lane) {
+      if (lane) {
         if (const MaterialTexture* t = m.texture("_ReflectionTex")) mirror = t->render.lock();
       }
-      glUniform1f(litU_.useReflectionTex, mirror ? 1.0f : 0.0f);
+      glUniform1f(lu.useReflectionTex, mirror ? 1.0f : 0.0f);
       if (mirror) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, gpuOf(*mirror).color);
-        glUniform2f(litU_.reflectionTexel, 1.0f / static_cast<float>(mirror->width()), 1.0f / static_cast<float>(mirror->height()));
+        glUniform2f(lu.reflectionTexel, 1.0f / static_cast<float>(mirror->width()), 1.0f / static_cast<float>(mirror->height()));
       }
     } else {
       glUniformMatrix4fv(unlit_.uniform("u_model"), 1, GL_FALSE, glm::value_ptr(item.model));

@@ -111,7 +111,7 @@ class GlRenderer {
   };
   struct LitUniforms {
     GLint model, normalMatrix, viewProj, shadowMatrix, color, glossiness, reflectivity, useReflectionTex,
-        reflectionTexel, cameraPos, lightDir, lightColor, vertexLightColor, shadowStrength, receiveShadows, shadowTexel,
+        reflectionTexel, cameraPos, lightDir, lightColor, vertexLightColor, shadowStrength, shadowTexel,
         fogColor, fogDensity, exposure, skyColor, groundColor, alongTaps;
   };
   class UiSource;
@@ -134,8 +134,11 @@ class GlRenderer {
   double phase(std::chrono::steady_clock::time_point& since);
 
   RendererConfig config_;
-  GlProgram lit_, unlit_, depth_, sky_, particle_, ui_, blit_, smooth_;
-  LitUniforms litU_{};
+  // The lit shader's variants (see litDefines), indexed by kLaneVariant | kShadowVariant.
+  static constexpr int kLaneVariant = 1, kShadowVariant = 2;
+  GlProgram lit_[4];
+  LitUniforms litU_[4]{};
+  GlProgram unlit_, depth_, sky_, particle_, ui_, blit_, smooth_;
   MeshCache meshes_;
   TextureCache textures_;
   std::unique_ptr<SpriteAtlas> sprites_;

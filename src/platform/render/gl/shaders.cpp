@@ -2,6 +2,13 @@
 
 namespace pinrova {
 
+std::string litDefines(bool laneSurface, bool receiveShadows) {
+  std::string defines;
+  if (laneSurface) defines += "#define LANE_SURFACE\n";
+  if (receiveShadows) defines += "#define RECEIVE_SHADOWS\n";
+  return defines;
+}
+
 std::string withPrelude(std::string_view body, GlslDialect dialect) {
   std::string out = dialect == GlslDialect::Desktop330
                         ? "#version 330 core\n"
@@ -86,7 +93,6 @@ void main() {
     "uniform vec3 u_lightColor;\n"
     "uniform vec3 u_vertexLightColor;\n"
     "uniform float u_shadowStrength;\n"
-    "uniform float u_receiveShadows;\n"
     "uniform vec2 u_shadowTexel;\n"
     "uniform float u_alongTaps;\n"
     "uniform vec3 u_fogColor;\n"
@@ -123,6 +129,9 @@ vec4 mainTexture() {
   // across it: up to u_alongTaps samples spread along v, each filtered for its share of the
   // squeeze, keep the boards sharp far away. Anisotropic filtering does this too, at several
   // times the cost on a software rasteriser.
+#ifndef LANE_SURFACE
+  return texture(u_mainTex, v_uv);
+#else
   if (u_alongTaps < 1.5) return texture(u_mainTex, v_uv);
   vec2 dx = dFdx(v_uv), dy = dFdy(v_uv);
   vec2 size = vec2(textureSize(u_mainTex, 0));
@@ -135,6 +144,7 @@ vec4 mainTexture() {
     sum += textureGrad(u_mainTex, v_uv + step * (i - 0.5 * taps), dx * squeeze, dy * squeeze);
   }
   return sum / taps;
+#endif
 }
 void main() {
   vec4 tex = mainTexture();
@@ -147,7 +157,11 @@ void main() {
   vec3 v = toEye / max(dist, 0.0001);
   vec3 l = normalize(u_lightDir);
   float ndl = max(dot(n, l), 0.0);
-  float shadow = u_receiveShadows > 0.5 ? shadowFactor() : 1.0;
+#ifdef RECEIVE_SHADOWS
+  float shadow = shadowFactor();
+#else
+  float shadow = 1.0;
+#endif
   float rough = clamp(1.0 - u_glossiness, 0.02, 1.0);
   vec3 hemi = mix(u_groundColor, u_skyColor, n.y * 0.5 + 0.5);
   vec3 color = albedo * (u_lightColor * ndl * shadow + u_vertexLightColor * ndl + hemi);
@@ -161,6 +175,7 @@ void main() {
   float weight = u_reflectivity * mix(0.2, 1.0, fresnel);
   vec3 mirrorDir = reflect(-v, n);
   vec3 reflected = environment(mirrorDir, rough);
+#ifdef LANE_SURFACE
   if (u_useReflectionTex > 0.5) {
     // A clear coat: faint where the bowler looks down at the lane, clearer toward the pins where
     // the view grazes it. There the lane mirrors the dark pit end of the alley, which the
@@ -170,6 +185,7 @@ void main() {
     reflected = mix(room, mirror.rgb, mirror.a);
     weight = min(u_reflectivity * (0.5 + 1.5 * fresnel), 1.0);
   }
+#endif
   color = mix(color, reflected, weight);
   if (u_fogDensity > 0.0) color = mix(u_fogColor, color, exp(-u_fogDensity * dist));
   fragColor = vec4(encodeColor(color), alpha);

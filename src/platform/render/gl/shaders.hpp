@@ -19,8 +19,14 @@ struct ShaderSource {
 // The #version line and precision statements of the dialect, followed by `body`.
 std::string withPrelude(std::string_view body, GlslDialect dialect);
 
+// The #define lines of a variant of the lit shader. What a surface needs is compiled in, not
+// chosen by a uniform: a software rasteriser runs both sides of every branch on every pixel.
+//   LANE_SURFACE     the lane's wood (samples spread along the lane) and its mirror image
+//   RECEIVE_SHADOWS  the key light's shadow map
+std::string litDefines(bool laneSurface, bool receiveShadows);
+
 namespace shaders {
-extern const ShaderSource kLit;        // Standard, Lane and Transparent surfaces
+extern const ShaderSource kLit;        // Standard, Lane and Transparent surfaces (see litDefines)
 extern const ShaderSource kUnlit;      // Unlit and Additive surfaces
 extern const ShaderSource kShadowDepth;
 extern const ShaderSource kSky;
