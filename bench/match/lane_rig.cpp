@@ -202,6 +202,10 @@ void LaneRig::standRack() {
   fallen_ = {};
 }
 
+void LaneRig::wakePins() {
+  for (RigidBody* pin : pins_) pin->wakeUp();
+}
+
 void LaneRig::clearFallenPins() {
   for (std::size_t i = 0; i < 10; ++i) {
     if (fallen_[i]) pins_[i]->gameObject().setActive(false);

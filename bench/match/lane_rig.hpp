@@ -42,8 +42,11 @@ class LaneRig {
   explicit LaneRig(const std::filesystem::path& sceneFile);
   ~LaneRig();
 
-  // Ten pins upright and still at their spots, the ball back at its start.
+  // Ten pins upright and still at their spots, asleep as the match stands them, the ball back at
+  // its start.
   void standRack();
+  // Wakes the standing pins, so they settle on their own (as the scene's first rack does).
+  void wakePins();
   // Rolls the ball from `start` with `velocity` at the standing pins (a second ball rolls at what
   // the first left: fallen pins are taken off first, as the match does). Runs until 3.5 s after
   // the ball reaches the end trigger, or 10 s at most.

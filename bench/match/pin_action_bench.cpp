@@ -225,7 +225,9 @@ Tally runJob(const Options& options, const Job& job) {
   tally.kind = job.kind;
   if (job.kind == 'r') {
     for (int i = 0; i < job.count; ++i) {
+      // Awake: a rack stood asleep cannot fall, so this is the harder case of the scene's first rack.
       rig.standRack();
+      rig.wakePins();
       const int fell = rig.idle(10.0);
       ++tally.n;
       tally.racksFalling += fell > 0 ? 1 : 0;
@@ -371,7 +373,7 @@ int main(int argc, char** argv) {
     if (t.noEnd > 0) std::printf("|   (%d balls never reached the end trigger)\n", t.noEnd);
   }
   if (auto it = totals.find('r'); it != totals.end()) {
-    std::printf("\nracks left alone for 10 s: %d, fell by themselves: %d (%d pins)\n", it->second.n,
+    std::printf("\nracks stood awake and left alone for 10 s: %d, fell by themselves: %d (%d pins)\n", it->second.n,
                 it->second.racksFalling, it->second.pinsFalling);
   }
   if (auto it = totals.find('g'); it != totals.end()) {

@@ -1,8 +1,10 @@
 // Frame time of the windowed game at 540 × 960: a ball rolled down the lane and ten seconds of
-// game time drawn, frame by frame. Reports the median frames per second (the frame finished on
+// game time drawn, frame by frame. Reports medians of: frames per second (the frame finished on
 // the GPU, as llvmpipe rasterises on other threads), the game's own CPU time per frame (the tick
-// without drawing) and the renderer's CPU time (building and submitting the frame, without
-// waiting for the rasteriser). Needs a display: run it under xvfb-run.
+// without drawing), the time spent in renderFrame (render_cpu_ms: it waits where a pass reads
+// what an earlier one drew) and the main thread's CPU time in it (render_thread_cpu_ms), and the
+// CPU time of the whole process per frame (process_cpu_ms: rasteriser threads included). Needs a
+// display: run it under xvfb-run.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/render/render_bench
 //
@@ -57,11 +59,14 @@ double median(std::vector<double> v) {
 
 // CPU time of every thread of the process: the game's and the rasteriser's work together, which
 // unlike the frame time does not depend on how busy the rest of the machine is.
-double processCpuSeconds() {
+double cpuSeconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+double processCpuSeconds() { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
+// The calling thread's CPU time: the renderer's own work on the main thread, without its waits.
+double threadCpuSeconds() { return cpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 
 // Ten seconds of game time, or PINROVA_FRAMES frames for a quicker look.
 int framesToMeasure() {
@@ -138,14 +143,16 @@ void BM_WindowedRoll(benchmark::State& state) {
     backends.audio = std::make_unique<SdlAudio>();
     Engine engine(std::move(config), std::move(backends));
     renderer.setTextMeasurer(engine.services().text);
-    double renderSeconds = 0.0, callbackSeconds = 0.0;
+    double renderSeconds = 0.0, renderThreadSeconds = 0.0, callbackSeconds = 0.0;
     bool drawing = false;
     engine.setRenderer([&] {
       if (!drawing) return;
       const auto t0 = Clock::now();
+      const double thread0 = threadCpuSeconds();
       renderer.renderFrame(engine.scenes().activeScene(), engine.ui(), window->drawableSize(),
                            engine.time().realTimeSinceStartup());
       renderSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
+      renderThreadSeconds = threadCpuSeconds() - thread0;
       renderer.present(window->drawableSize());
       window->swap();
       glFinish();
@@ -175,8 +182,8 @@ void BM_WindowedRoll(benchmark::State& state) {
     }
     for (int i = 0; i < 5; ++i) engine.tick(1.0 / 60.0);  // load meshes and textures first
     const int kFrames = framesToMeasure();
-    std::vector<double> frameMs, gameMs, renderMs, processCpuMs, shadowMs, camerasMs, resolveMs, interfaceMs;
-    for (auto* v : {&frameMs, &gameMs, &renderMs, &processCpuMs, &shadowMs, &camerasMs, &resolveMs, &interfaceMs}) {
+    std::vector<double> frameMs, gameMs, renderMs, renderThreadMs, processCpuMs, shadowMs, camerasMs, resolveMs, interfaceMs;
+    for (auto* v : {&frameMs, &gameMs, &renderMs, &renderThreadMs, &processCpuMs, &shadowMs, &camerasMs, &resolveMs, &interfaceMs}) {
       v->reserve(static_cast<std::size_t>(kFrames));
     }
     std::uint64_t allocations = 0;
@@ -193,6 +200,7 @@ void BM_WindowedRoll(benchmark::State& state) {
       allocatingFrames += made > 0 ? 1 : 0;
       frameMs.push_back(total * 1000.0);
       renderMs.push_back(renderSeconds * 1000.0);
+      renderThreadMs.push_back(renderThreadSeconds * 1000.0);
       shadowMs.push_back(renderer.stats().shadowMs);
       camerasMs.push_back(renderer.stats().camerasMs);
       resolveMs.push_back(renderer.stats().resolveMs);
@@ -204,6 +212,7 @@ void BM_WindowedRoll(benchmark::State& state) {
     state.counters["frame_ms_median"] = median(frameMs);
     state.counters["game_cpu_ms_median"] = median(gameMs);
     state.counters["render_cpu_ms_median"] = median(renderMs);
+    state.counters["render_thread_cpu_ms_median"] = median(renderThreadMs);
     state.counters["process_cpu_ms_median"] = median(processCpuMs);
     if (std::getenv("PINROVA_PROFILE")) {
       state.counters["shadow_ms"] = median(shadowMs);

@@ -12,6 +12,7 @@
 //   Start-up                  — scene lookups                   (main_script_startup.cpp)
 //   Screen navigation         — transitions, back, pause, links (main_script_navigation.cpp)
 //   Message boxes             — confirmations and their callbacks (main_script_message_box.cpp)
+//   Ball skin and carousel    — skins, the turntable, wallet rewards (main_script_ball_select.cpp)
 //
 // The match controller: one script on the ball of the game scene. It holds the whole state of a
 // match, runs its frame and physics-step updates in a fixed order (main_script.cpp), and offers
@@ -29,6 +30,7 @@
 #include <glm/vec3.hpp>
 
 #include "match/rules/match_scores.hpp"
+#include "platform/core/random.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/physics_scene/physics_system.hpp"
 #include "platform/physics_scene/rigid_body.hpp"
@@ -244,6 +246,9 @@ class mainScript : public Behaviour, public match::MatchScores {
   float ballSelRotationTarget = 0.0f;  // degrees, never wrapped
   float ballSelRotationVel = 0.0f;
   glm::vec3 ballSelBallRotateSpeed{0.0f};
+  // The carousel's draws (spin rates, the closing swing) are for show: they come from a source of
+  // their own, seeded from the game's, so they never shift a seeded match.
+  Random ballSelRandom;
   GameObject* ballSelectionParentObj = nullptr;
   GameObject* ballSelectionObj = nullptr;
   GameObject* ballSelectedObj = nullptr;

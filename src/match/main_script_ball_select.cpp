@@ -125,7 +125,7 @@ void mainScript::onClickBallSelectOk() {
   switchScreen("InGame");
   doThisAfterAnim("hideBallSelection");
   // Half a turn one way or the other as the screen closes.
-  const int r = services().random->range(1, 3);
+  const int r = ballSelRandom.range(1, 3);
   ballSelRotationTarget += static_cast<float>(3 - 2 * r) * 180.0f;
   setShown(levelParentObj, true);
   setShown(menuParticleObj, false);
@@ -148,8 +148,7 @@ void mainScript::hideBallSelection() {
 // [SECTION] Carousel: set-up and per-frame step
 
 void mainScript::drawBallSpinRates() {
-  Random& random = *services().random;
-  ballSelBallRotateSpeed = {random.range(0.5f, 1.5f), random.range(-1.5f, 1.5f), random.range(0.5f, 1.5f)};
+  ballSelBallRotateSpeed = {ballSelRandom.range(0.5f, 1.5f), ballSelRandom.range(-1.5f, 1.5f), ballSelRandom.range(0.5f, 1.5f)};
 }
 
 void mainScript::ballSelectionInit() {
@@ -158,6 +157,7 @@ void mainScript::ballSelectionInit() {
   ballSelectionObj = s.findIncludingInactive("ballSelectionParent/ballSelection");
   ballSelectedObj = s.findIncludingInactive("ballSelectionParent/ballSelected");
   if (!ballSelectionParentObj || !ballSelectionObj) log::error("ballSelectionInit: the scene has no ball carousel");
+  ballSelRandom.reseed(services().random->seed() ^ 0xBA115E1Eu);
 
   ballSelInnerBallsArray = {};
   ballsTextures = {};

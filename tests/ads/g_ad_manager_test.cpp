@@ -47,6 +47,8 @@ TEST_F(GAdManagerTest, AGoodDocumentGivesEveryFormatAndTheAppOpenAdvertOnce) {
   EXPECT_EQ(engine().time().timeScale(), 1.0);
   EXPECT_FALSE(m.appOpenAd->canShowAd());  // shown once, never loaded again
   EXPECT_EQ(server.requestCount("/adids.json"), 1);
+  // The analytics layer becomes ready on its own thread, so the event may land a few frames later.
+  ASSERT_TRUE(runUntil([&] { return !events().empty(); }));
   EXPECT_EQ(events(), std::vector<std::string>{"GameOpen"});
   // The manager's object outlives the scene.
   EXPECT_EQ(&m.gameObject().scene(), &engine().scenes().persistentScene());

@@ -9,7 +9,7 @@ up, side columns slide sideways, panels pop (scale and fade), the back button sl
 from game_scene import shop as shop_scene
 from game_scene.common import (FULL, WHITE, DARK, ACCENT, BLUE, GREEN, RED, SLATE, GOLD, MUTED, INK, CLEAR, MENU_TINT,
                                PLAYER_COLOURS, node, rect, panel, card, icon, text, calls, on_script, button,
-                               round_button, toggle, anim, screen, heading, back_button, image)
+                               round_button, toggle, anim, screen, heading, back_button, image, fitted_text)
 from game_scene.world import PIN_ROWS
 from game_scene.ads import advert_places, native_ad_panel
 from game_scene.shop import shop_screens
@@ -153,8 +153,8 @@ def about():
 def high_scores():
     return screen("HighScores", [
         node("Heading", rect=rect((0, 190), (860, 100)), components=POP, children=[
-            icon("Icon", rect((-215, 0), (96, 96)), "UI/trophy"),
-            text("Text", rect((45, 0), (420, 100)), "HIGH SCORES", 68),
+            icon("Icon", rect((-270, 0), (96, 96)), "UI/trophy"),
+            fitted_text("Text", rect((50, 0), (520, 90)), "HIGH SCORES", 68),
         ]),
         card("Panel", rect((0, -150), (860, 440)), extra=POP),
         text("Ranks", rect((-330, -150), (100, 360)), "1\n2\n3\n4\n5", 56, "UpperCenter", GOLD, extra=POP),
@@ -279,10 +279,12 @@ def scorecard_parent():
     card_ = panel("Scorecard", rect((0, 0), (1040, card_h), (0.5, 0), (0.5, 0)), [0.98, 0.97, 0.93, 1], rounded=True,
                   children=[header_band, shots_band] + lines + headers + cells + totals)
     # The controller sizes the name buttons (600 wide between them) and places them from the left.
-    names = node("NamesGroup", rect=rect((0, card_h + 8), (600, 90), (0.5, 0), (0.5, 0)), children=[
-        button(f"NameBtn{i}", rect((i * 150, 45), (150, 80), (0, 0), (0, 0.5)), f"Player {i + 1}",
-               [("scorecardNamesBtnsOnClick", i)], PLAYER_COLOURS[i], 34)
-        for i in range(4)])
+    name_buttons = [button(f"NameBtn{i}", rect((i * 150, 45), (150, 80), (0, 0), (0, 0.5)), f"Player {i + 1}",
+                           [("scorecardNamesBtnsOnClick", i)], PLAYER_COLOURS[i], 34) for i in range(4)]
+    for b in name_buttons:  # the label stretches with the width the controller gives the button
+        b["children"][0]["rect"] = {"anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "pivot": [0.5, 0.5],
+                                    "anchoredPosition": [0, 0], "sizeDelta": [-20, 44]}
+    names = node("NamesGroup", rect=rect((0, card_h + 8), (600, 90), (0.5, 0), (0.5, 0)), children=name_buttons)
     # The arrow turns as the card slides; its tab stays still behind it.
     tab = panel("ArrowTab", rect((0, 6), (170, 96), (0.5, 0), (0.5, 1)), [0.07, 0.09, 0.18, 0.9], rounded=True,
                 raycast=False)
@@ -296,7 +298,7 @@ def scorecard_parent():
 
 def opponent_panel():
     flies = shop_scene.opponent_coin_flies() if hasattr(shop_scene, "opponent_coin_flies") else []
-    return panel("OpponentPanel", FULL, [0.02, 0.03, 0.08, 0.9], active=False, children=[
+    return panel("OpponentPanel", FULL, [0.02, 0.03, 0.08, 0.97], active=False, children=[
         text("VsText", rect((0, 420), (600, 160)), "VS", 120, color=GOLD),
         card("PlayerSide", rect((-250, 170), (440, 420)), [0.1, 0.13, 0.26, 0.95], children=[
             icon("Avatar", rect((0, 80), (200, 200)), "UI/person", ACCENT)]),

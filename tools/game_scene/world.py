@@ -158,7 +158,9 @@ def level_parent():
     objects.append(node("pinTriggers", children=triggers))
     objects.append(node("laneVisual", layer=LAYER_GROUND, components=[
         {"type": "MeshRenderer", "mesh": "Meshes/lane", "texture": "Lane/wood", "shader": "Lane",
-         "glossiness": 0.85, "reflectivity": 0.35, "castShadows": False}]))
+         "glossiness": 0.85, "reflectivity": 0.35, "castShadows": False},
+        # Only the ball and pins are mirrored: the room would cost a third more per frame.
+        {"type": "DiffuseReflection", "m_TextureSize": 512, "m_ReflectLayers": (1 << LAYER_BALL) | (1 << LAYER_PINS)}]))
     return node("levelParent", children=objects)
 
 

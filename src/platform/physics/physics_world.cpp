@@ -223,7 +223,7 @@ PhysicsWorld::State::State(const WorldSettings& inSettings) : settings(inSetting
 
   // No multipoint perturbation: it moves a sphere's single contact point off centre, so a ball
   // dropped on the lane rolls away sideways. Flat bases still rest on a full manifold from the
-  // first touch, because every box and hull carries polyhedral features and is clipped face to face.
+  // first touch: a hull meets a box corner by corner (HullBoxAlgorithm).
   configuration = std::make_unique<CollisionConfiguration>();
   dispatcher = std::make_unique<Dispatcher>(configuration.get(), *this);
   dispatcher->setNearCallback(&State::nearCallback);

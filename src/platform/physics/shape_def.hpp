@@ -11,9 +11,9 @@
 // margin, which keeps its contact tests robust):
 //   sphere, capsule  exact, whatever the margin;
 //   box              exact outside; the margin rounds its edges inward;
-//   convex hull      exactly the points' hull against boxes and other hulls (they meet face to
-//                    face, which gives a flat base its full set of contact points at once); against
-//                    spheres and capsules it reaches `margin` further out;
+//   convex hull      `margin` outside the points' hull. Against a box, its corners on the box's
+//                    faces (and the box's corners in it) are the contact points, so a flat base
+//                    stands on its whole rim from the first touch;
 //   triangle mesh    `margin` outside its triangles.
 // With the default 0.01 units (about a millimetre) none of this shows. A box's margin is kept
 // under half its thinnest side.

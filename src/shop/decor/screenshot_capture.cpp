@@ -1,5 +1,7 @@
 #include "shop/decor/screenshot_capture.hpp"
 
+#include <utility>
+
 #include "platform/core/log.hpp"
 #include "platform/input/input_state.hpp"
 #include "platform/scene/game_object.hpp"

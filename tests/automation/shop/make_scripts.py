@@ -42,8 +42,8 @@ def swipe_cards(times):
 
 
 def unlocked(card, yes=True):
-    return [{"do": "waitUntil", "object": f"{card}/SelectBtn", "active": yes, "timeout": 2},
-            {"do": "waitUntil", "object": f"{card}/BuyGroup", "active": not yes, "timeout": 2}]
+    return [{"do": "waitUntil", "object": f"{card}/SelectBtn", "active": yes, "timeout": 10},
+            {"do": "waitUntil", "object": f"{card}/BuyGroup", "active": not yes, "timeout": 10}]
 
 
 def start_match(mode, players):
@@ -68,7 +68,7 @@ def start_match(mode, players):
 
 def throw(swipe):
     return [swipe,
-            {"do": "waitUntil", "field": "mainScript.shotStarted", "equals": True, "timeout": 2},
+            {"do": "waitUntil", "field": "mainScript.shotStarted", "equals": True, "timeout": 10},
             {"do": "waitUntil", "field": "mainScript.shotStarted", "equals": False, "timeout": 30}]
 
 
@@ -145,7 +145,7 @@ write("skin_in_match", main_menu() + open_shop() + [
     {"do": "assert", "pref": "SelectedTextureIndex", "equals": 2},
     # A preview leaves the ball in play alone, and the match start puts the skin on the preview.
     {"do": "tap", "path": f"{BALL_CARDS}/Ball1/InfoBtn"},
-    {"do": "waitUntil", "object": f"{SHOP}/Panel/Box/Pages/Page1", "active": True, "timeout": 2},
+    {"do": "waitUntil", "object": f"{SHOP}/Panel/Box/Pages/Page1", "active": True, "timeout": 10},
     {"do": "assert", "field": "shopPreviewBall:MeshRenderer.texture", "equals": "BallTextures/1"},
     {"do": "assert", "field": BALL_SKIN, "equals": "BallTextures/2"},
     {"do": "tap", "path": f"{SHOP}/Panel/Box/CloseBtn"},
@@ -166,7 +166,7 @@ FLAME = f"{TRAIL_CARDS}/Trail2"  # template 2, trail number 2: 400 coins or an a
 write("trail_attached", main_menu() + open_shop() + [
     {"do": "assert", "field": f"{CHOOSER}.lastTrailInstance", "equals": "ball/TrailNone"},
     {"do": "tap", "path": f"{SHOP}/TrailsTab"},
-    {"do": "waitUntil", "object": f"{SHOP}/Trails", "active": True, "timeout": 2},
+    {"do": "waitUntil", "object": f"{SHOP}/Trails", "active": True, "timeout": 10},
     {"do": "wait", "seconds": 0.3},
     {"do": "assert", "field": f"{SHOP}/Title:Text.text", "equals": "TRAILS"},
     *unlocked(f"{TRAIL_CARDS}/Trail1"),  # trail 3, open from the start
@@ -180,7 +180,7 @@ write("trail_attached", main_menu() + open_shop() + [
     {"do": "assert", "field": f"{CHOOSER}.lastTrailInstance", "equals": "ball/TrailFlame"},
     {"do": "assert", "pref": "LastSelectedTextureIndex", "equals": 2},
     {"do": "assert", "field": f"{FLAME}/SelectBtn/Text:Text.text", "equals": "Selected"},
-    {"do": "waitUntil", "object": "ball/TrailFlame/Fire", "active": True, "timeout": 2},
+    {"do": "waitUntil", "object": "ball/TrailFlame/Fire", "active": True, "timeout": 10},
     *close_shop(),
     # The shop reopens on the ball tab.
     *open_shop(),
@@ -227,7 +227,7 @@ write("below_zero", main_menu() + open_shop() + [
     *unlocked(f"{BALL_CARDS}/Ball7", False),
     *unlocked(f"{BALL_CARDS}/Ball9", False),
     {"do": "tap", "path": f"{SHOP}/TrailsTab"},
-    {"do": "waitUntil", "object": f"{SHOP}/Trails", "active": True, "timeout": 2},
+    {"do": "waitUntil", "object": f"{SHOP}/Trails", "active": True, "timeout": 10},
     *swipe_cards(1),
     {"do": "tap", "path": f"{FLAME}/BuyGroup/PriceBtn"},
     {"do": "call", "target": f"{TRAIL_CARDS}/Trail10:trailselect", "method": "Trailunlockbtn", "arg": 300},

@@ -293,6 +293,42 @@ TEST_F(PhysicsWorldTest, SleepingStaysInsideAndDestroyedOrDisabledLeavesWithoutA
   EXPECT_EQ(enters.back().event.other, hidden);
 }
 
+TEST_F(PhysicsWorldTest, SleepingBodyMovedInOrOutOfATriggerIsSeenToEnterOrLeave) {
+  BodyDef triggerDef;
+  triggerDef.shape = ShapeDef::box({1.0f, 1.0f, 1.0f});
+  triggerDef.mass = 0.0f;
+  triggerDef.trigger = true;
+  world.createBody(triggerDef);
+  addFloor();
+  const BodyId ball = addBall({5.0f, 0.5f, 0.0f});
+  world.putToSleep(ball);
+  run(5);
+  ASSERT_TRUE(world.isSleeping(ball));
+  EXPECT_TRUE(enters.empty());
+
+  // Moved and sent back to sleep at once: it is never simulated, but the move still counts.
+  world.setPose(ball, {0.0f, 0.5f, 0.0f}, glm::quat(1, 0, 0, 0));
+  world.putToSleep(ball);
+  run(5);
+  EXPECT_TRUE(world.isSleeping(ball));
+  ASSERT_EQ(enters.size(), 1u);
+  world.setPose(ball, {5.0f, 0.5f, 0.0f}, glm::quat(1, 0, 0, 0));
+  world.putToSleep(ball);
+  run(5);
+  EXPECT_EQ(exits.size(), 1u);
+}
+
+TEST_F(PhysicsWorldTest, PutToSleepLeavesBodiesThatMayNotSleepAwake) {
+  addFloor();
+  BodyDef def;
+  def.position = {0.0f, 0.5f, 0.0f};
+  def.allowSleep = false;
+  const BodyId ball = world.createBody(def);
+  world.putToSleep(ball);
+  run(3);
+  EXPECT_FALSE(world.isSleeping(ball));
+}
+
 // --- Ray casts --------------------------------------------------------------------------------
 
 TEST_F(PhysicsWorldTest, RaycastHitsOnlyTheMaskedLayersAndNeverTriggers) {
@@ -478,6 +514,34 @@ TEST_F(PinTest, WobblingPinSettlesUprightInsteadOfSleepingTilted) {
   EXPECT_LT(tiltDegrees(world.getRotation(pin)), 0.5f);
 }
 
+// A pin on a hull-against-box contact: standing or lying, it comes to rest where its shape says.
+struct RestCase {
+  const char* name;
+  float startTiltDegrees;
+  float restTiltDegrees;
+  float restHeight;  // of the centre of mass
+};
+
+class PinAtRest : public PinTest, public ::testing::WithParamInterface<RestCase> {};
+
+TEST_P(PinAtRest, SettlesOnTheFloorAtItsShapesHeight) {
+  addFloor();
+  const BodyId pin = addPin(glm::angleAxis(glm::radians(GetParam().startTiltDegrees), glm::vec3(0, 0, 1)));
+  runSeconds(3.0f);
+  EXPECT_NEAR(world.getPosition(pin).y, GetParam().restHeight, 0.01f);
+  EXPECT_LT(glm::length(world.getLinearVelocity(pin)), 0.05f);
+  EXPECT_NEAR(tiltDegrees(world.getRotation(pin)), GetParam().restTiltDegrees, 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Poses, PinAtRest,
+    // Standing, it is held up by its 0.01 margin.
+    ::testing::Values(RestCase{"Standing", 0.0f, 0.0f, test::kPinCentreOfMassHeight + 0.01f},
+                      // Laid down, it rolls onto the belly and the head, the head lower by 7 degrees,
+                      // on a flat of its twelve-sided belly (0.966 of its radius).
+                      RestCase{"Lying", 90.0f, 97.3f, 0.48f}),
+    [](const auto& testCase) { return testCase.param.name; });
+
 TEST_F(PinTest, PinInertiaComesFromItsShapeNotItsBoundingBox) {
   const BodyId pin = addPin(glm::quat(1, 0, 0, 0));
   const glm::vec3 inertia = world.getLocalInertia(pin);
@@ -488,6 +552,37 @@ TEST_F(PinTest, PinInertiaComesFromItsShapeNotItsBoundingBox) {
   EXPECT_LT(inertia.y, 0.7f * boxAboutY);
   EXPECT_NEAR(inertia.x, inertia.z, 0.02f * inertia.x);  // turned about y, so x and z agree
   EXPECT_GT(inertia.x, 3.0f * inertia.y);                 // tall and thin
+}
+
+// A pin stood and sent to sleep, as a fresh rack is: it costs nothing and stays inside the box
+// around its head until a ball knocks it over, and then it leaves it.
+TEST_F(PinTest, SleepingPinStaysInItsTriggerUntilTheBallKnocksItOut) {
+  addFloor();
+  BodyDef triggerDef;
+  triggerDef.shape = ShapeDef::box({1.0f, 0.65f, 1.0f});
+  triggerDef.mass = 0.0f;
+  triggerDef.trigger = true;
+  triggerDef.position = {0.0f, 2.95f, 0.0f};
+  const BodyId trigger = world.createBody(triggerDef);
+  const BodyId pin = addPin(glm::quat(1, 0, 0, 0));
+  world.putToSleep(pin);
+  runSeconds(2.0f);
+  EXPECT_TRUE(world.isSleeping(pin));
+  ASSERT_EQ(enters.size(), 1u);
+  EXPECT_EQ(enters[0].event.trigger, trigger);
+  EXPECT_TRUE(exits.empty());
+
+  BodyDef ballDef;
+  ballDef.shape = ShapeDef::sphere(0.92f);
+  ballDef.mass = 1.55f;
+  ballDef.allowSleep = false;
+  ballDef.position = {0.3f, 0.93f, -6.0f};
+  ballDef.linearVelocity = {0.0f, 0.0f, 20.0f};
+  world.createBody(ballDef);
+  runSeconds(2.0f);
+  ASSERT_EQ(exits.size(), 1u);
+  EXPECT_EQ(exits[0].event.other, pin);
+  EXPECT_GT(tiltDegrees(world.getRotation(pin)), 45.0f);
 }
 
 // --- Determinism ------------------------------------------------------------------------------
@@ -601,6 +696,9 @@ std::vector<BadBodyCase> badBodyCases() {
   badLayer.layer = 32;
   BodyDef nanPosition;
   nanPosition.position.x = std::nanf("");
+  BodyDef meshTrigger = withShape(ShapeDef::triangleMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2}));
+  meshTrigger.mass = 0.0f;
+  meshTrigger.trigger = true;
   return {
       {"TooFewHullPoints", withShape(ShapeDef::convexHull({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}})), "at least 4 points"},
       {"FlatHull", withShape(ShapeDef::convexHull({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}})), "flat"},
@@ -613,6 +711,7 @@ std::vector<BadBodyCase> badBodyCases() {
       {"NegativeMass", negativeMass, "negative"},
       {"LayerOutOfRange", badLayer, "layer 32"},
       {"PositionNotANumber", nanPosition, "finite"},
+      {"TriangleMeshTrigger", meshTrigger, "needs a volume"},
   };
 }
 
@@ -631,6 +730,24 @@ TEST_P(BadBody, IsRefusedWithOneLogLine) {
 
 INSTANTIATE_TEST_SUITE_P(Definitions, BadBody, ::testing::ValuesIn(badBodyCases()),
                          [](const auto& testCase) { return testCase.param.name; });
+
+TEST_F(PhysicsWorldTest, SmallBoxRestsOnTheFaceOfALargeHull) {
+  // A slab as a hull, so it is the box's corners that meet the hull's face.
+  const BodyId slab = world.createBody([] {
+    BodyDef def = withShape(ShapeDef::convexHull(
+        {{-3, -1, -3}, {3, -1, -3}, {-3, -1, 3}, {3, -1, 3}, {-3, 0, -3}, {3, 0, -3}, {-3, 0, 3}, {3, 0, 3}}));
+    def.mass = 0.0f;
+    return def;
+  }());
+  ASSERT_TRUE(world.isValid(slab));
+  BodyDef crate = withShape(ShapeDef::box({0.3f, 0.3f, 0.3f}));
+  crate.position = {0.5f, 1.0f, 0.0f};
+  const BodyId box = world.createBody(crate);
+  runSeconds(2.0f);
+  EXPECT_NEAR(world.getPosition(box).y, 0.3f + 0.01f, 0.02f) << "on the face, by the hull's margin";
+  EXPECT_LT(tiltDegrees(world.getRotation(box)), 1.0f);
+  EXPECT_EQ(countPair(begins, slab, box), 1);
+}
 
 TEST_F(PhysicsWorldTest, MovingTriangleMeshIsMadeStatic) {
   QuietLog quiet;

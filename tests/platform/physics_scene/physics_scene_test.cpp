@@ -8,6 +8,7 @@
 #include "platform/core/log.hpp"
 #include "platform/physics_scene/colliders.hpp"
 #include "platform/physics_scene/rigid_body.hpp"
+#include "platform/scene/scene_loader.hpp"
 #include "platform/scene/test_scripts.hpp"
 
 namespace pinrova {
@@ -194,6 +195,46 @@ TEST_F(PhysicsSceneTest, MovingATransformInAScriptTeleportsTheBody) {
   EXPECT_LT(p.z, 1.0f) << "moving on from where it was put";
   EXPECT_GT(p.z, 0.0f);
   EXPECT_NEAR(body.velocity().z, 5.0f, 1e-4f) << "a teleport keeps the velocity";
+}
+
+TEST_F(PhysicsSceneTest, SleepPutsTheBodyWhereItsTransformIsAndLeavesItThere) {
+  addFloor();
+  GameObject& ball = addBall({0, 3, 0});
+  RigidBody& body = *ball.getComponent<RigidBody>();
+  steps(5);  // falling
+  ball.transform().setPosition({2, 0.5f, 0});
+  body.sleep();
+  steps(25);
+  EXPECT_TRUE(physics.world().isSleeping(body.body()));
+  EXPECT_EQ(ball.transform().position(), glm::vec3(2, 0.5f, 0));
+  EXPECT_EQ(body.velocity(), glm::vec3(0.0f));
+}
+
+TEST_F(PhysicsSceneTest, LayerCollisionMasksFromTheSceneFileKeepATriggerToItsLayers) {
+  physics.setGravity({0, 0, 0});
+  const nlohmann::json document = nlohmann::json::parse(R"({"objects": [
+    {"name": "physics", "components": [{"type": "PhysicsSettings", "gravity": [0, 0, 0],
+                                        "layerCollisionMasks": [[12, 1024]]}]},
+    {"name": "Trigger", "layer": 12, "components": [{"type": "BoxCollider", "isTrigger": true}]},
+    {"name": "Pin", "layer": 10, "position": [-3, 0, 0],
+     "components": [{"type": "RigidBody"}, {"type": "SphereCollider", "radius": 0.2}]},
+    {"name": "Ball", "layer": 9, "position": [-3, 0, 0.3],
+     "components": [{"type": "RigidBody"}, {"type": "SphereCollider", "radius": 0.2}]}
+  ]})");
+  SceneBuilder builder("masks", "masks.json", document, &services);
+  while (builder.step(100)) {
+  }
+  ASSERT_FALSE(builder.failed()) << builder.error();
+  std::unique_ptr<Scene> built = builder.takeScene();
+  built->awakeAll();
+  built->find("Trigger")->addComponent<ContactRecorder>();
+  for (const char* name : {"Pin", "Ball"}) built->find(name)->getComponent<RigidBody>()->setVelocity({10, 0, 0});
+  journal().clear();
+  for (int i = 0; i < 60; ++i) physics.step(kStep);
+  EXPECT_THAT(events(), ElementsAre("Trigger triggerEnter Pin", "Trigger triggerExit Pin"));
+  EXPECT_GT(built->find("Ball")->transform().position().x, 5.0f) << "the ball passed through unseen";
+  for (GameObject* root : std::vector<GameObject*>(built->roots())) built->destroy(*root);
+  built->processDestroyed();
 }
 
 TEST_F(PhysicsSceneTest, HiddenObjectLeavesTheWorldAndComesBackWhereItsTransformIs) {

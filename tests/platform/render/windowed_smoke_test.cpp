@@ -94,7 +94,7 @@ TEST_F(WindowedSmokeTest, TheMenuAndTheLaneShowWhatAPlayerExpects) {
   const std::string steps =
       R"({"do": "waitUntil", "screen": "MainMenu", "timeout": 20},
          {"do": "setActive", "path": "Canvas/MoreGames", "active": false},
-         {"do": "wait", "seconds": 0.5}, )" +
+         {"do": "wait", "seconds": 2.0}, )" +  // the menu's buttons have animated in
       shotStep("menu.png") +
       R"(, {"do": "call", "target": "mainScript", "method": "setGameMode", "arg": 0},
          {"do": "call", "target": "mainScript", "method": "setPlayerCount", "arg": 1},
@@ -128,8 +128,8 @@ TEST_F(WindowedSmokeTest, TheMenuAndTheLaneShowWhatAPlayerExpects) {
   }
   const RgbaImage lane = shot("lane.png");
   ASSERT_EQ(lane.width, 540);
-  // The lane's wood fills the lower middle: warm and light.
-  const Rgb wood = meanColour(lane, 0.35, 0.6, 0.65, 0.8);
+  // The lane's wood fills the middle between the arrows and the ball: warm and light.
+  const Rgb wood = meanColour(lane, 0.35, 0.45, 0.65, 0.6);
   EXPECT_GT(wood.r, 120.0);
   EXPECT_GT(wood.r, wood.b + 30.0) << "the lane is not wood-coloured";
   // Pins stand at the far end, white against the dark pit: near-white pixels around the middle.
