@@ -77,20 +77,19 @@ nlohmann::json worldOnly(const nlohmann::json& document) {
     if (name == "ball") {
       nlohmann::json ball = object;
       ball.erase("children");
-      nlohmann::json kept = nlohmann::json::array();
-      for (const auto& c : object.at("components")) {
-        if (c.at("type") == "RigidBody" || c.at("type") == "SphereCollider") kept.push_back(c);
-      }
-      ball["components"] = kept;
       objects.push_back(ball);
     }
   }
-  // Scripts go; the rig's recorders take the place of the pin triggers' script.
+  // Only the physics stays: scripts and looks go, and the rig's recorders take the place of the
+  // pin triggers' script.
+  const auto isPhysics = [](const std::string& type) {
+    return type == "PhysicsSettings" || type == "RigidBody" || type.ends_with("Collider");
+  };
   std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& o) {
     if (o.contains("components")) {
       nlohmann::json kept = nlohmann::json::array();
       for (const auto& c : o["components"]) {
-        if (c.at("type") != "fallTrigger") kept.push_back(c);
+        if (isPhysics(c.at("type").get<std::string>())) kept.push_back(c);
       }
       o["components"] = kept;
     }

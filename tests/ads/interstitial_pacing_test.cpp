@@ -18,6 +18,7 @@ class InterstitialPacingTest : public ::testing::Test {
   InterstitialPacingTest() {
     GAdManager::forgetProcessState();
     ControllerOptions options;
+    options.adverts = true;
     options.scene["objects"].push_back({{"name", "AdManager"}, {"components", {{{"type", "GAdManager"}}}}});
     fixture = std::make_unique<ControllerFixture>(options);
     // The app-open advert comes first; the player closes it.

@@ -177,8 +177,9 @@ ControllerFixture::ControllerFixture(ControllerOptions options) {
   app->setScreenSize({options.screenWidth, options.screenHeight});
   backends.app = std::move(app);
   engine_ = std::make_unique<Engine>(std::move(config), std::move(backends));
-  // No advert covers the screen a test taps, and no consent form.
-  engine_->settings().apply(R"({"advertsFill": false, "consentDebugGeography": "notEEA"})", "test defaults");
+  // No consent form, and no advert unless the test asks for them.
+  engine_->settings().apply(R"({"consentDebugGeography": "notEEA"})", "test defaults");
+  if (!options.adverts) engine_->settings().apply(R"({"advertsFill": false})", "test defaults");
   if (!engine_->start(options.sceneName.empty() ? sceneFile_.string() : options.sceneName)) {
     ADD_FAILURE() << engine_->lastError();
   }

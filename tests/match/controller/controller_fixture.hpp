@@ -37,6 +37,7 @@ struct ControllerOptions {
   int screenWidth = 1080;
   int screenHeight = 1920;
   std::uint64_t seed = 7;
+  bool adverts = false;  // house adverts fill (they cover the screen a test taps while shown)
 };
 
 class ControllerFixture {

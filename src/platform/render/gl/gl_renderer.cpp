@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>  // TMP
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -183,14 +182,9 @@ bool GlRenderer::init(std::string& error) {
       return false;
     }
   }
-  static std::string tmpFs;  // TMP
-  static ShaderSource tmpLit = shaders::kLit;  // TMP
-  if (const char* f = std::getenv("TMP_LIT_FS")) {  // TMP
-    std::ifstream in(f); tmpFs.assign(std::istreambuf_iterator<char>(in), {}); tmpLit.fragment = tmpFs.c_str();
-  }
   for (int variant = 0; variant < 4; ++variant) {
     const std::string defines = litDefines((variant & kLaneVariant) != 0, (variant & kShadowVariant) != 0);
-    if (!lit_[variant].build(tmpLit, config_.dialect, error, defines)) {
+    if (!lit_[variant].build(shaders::kLit, config_.dialect, error, defines)) {
       error = std::string("shader 'lit' (") + defines + "): " + error;
       return false;
     }

@@ -49,7 +49,7 @@ struct RendererConfig {
   // the edges are smoothed by a filter pass over the drawn scene instead (`smoothEdges`).
   int msaaSamples = 0;
   bool smoothEdges = true;  // only without multisampling
-  int shadowMapSize = 2048;
+  int shadowMapSize = 1024;
   // Samples of the lane's wood, spread along the lane: seen at a grazing angle its boards blur
   // with one. Does what anisotropic filtering does, at a fraction of its cost in software.
   int laneTaps = 8;
