@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "platform/render/gl/gl_text_renderer.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_system.hpp"
+#include "platform/render/runtime_images.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/text/font_library.hpp"
 #include "platform/ui/canvas.hpp"
@@ -135,24 +137,32 @@ class GlRendererTest : public ::testing::Test {
 };
 
 TEST_F(GlRendererTest, EveryShaderBuildsAsGlsl330AndAsGlslEs300) {
-  std::string error;
-  for (const ShaderSource* source : shaders::kAll) {
-    GlProgram program;
-    EXPECT_TRUE(program.build(*source, GlslDialect::Desktop330, error)) << source->name << ": " << error;
-  }
+  // Every shader, and the lit one in each of its variants.
+  auto buildAll = [](GlslDialect dialect) {
+    std::string error;
+    for (const ShaderSource* source : shaders::kAll) {
+      GlProgram program;
+      EXPECT_TRUE(program.build(*source, dialect, error)) << source->name << ": " << error;
+    }
+    for (bool lane : {false, true}) {
+      for (bool shadows : {false, true}) {
+        GlProgram program;
+        EXPECT_TRUE(program.build(shaders::kLit, dialect, error, litDefines(lane, shadows))) << litDefines(lane, shadows) << error;
+      }
+    }
+  };
+  buildAll(GlslDialect::Desktop330);
   WindowConfig config;
   config.width = config.height = 64;
   config.hidden = true;
   config.openGlEs = true;
+  std::string error;
   std::unique_ptr<SdlWindow> es = SdlWindow::open(config, error);
   if (!es) {
     window()->makeCurrent();
     GTEST_SKIP() << "no OpenGL ES 3.0 context here: " << error;
   }
-  for (const ShaderSource* source : shaders::kAll) {
-    GlProgram program;
-    EXPECT_TRUE(program.build(*source, GlslDialect::Es300, error)) << source->name << ": " << error;
-  }
+  buildAll(GlslDialect::Es300);
   es.reset();
   window()->makeCurrent();
 }
@@ -334,6 +344,58 @@ TEST_F(GlRendererTest, ParticlesDrawAsBillboards) {
   EXPECT_GT(centre.g, 150);
   EXPECT_LT(centre.b, 40);
   EXPECT_EQ(at(2, 2).r, 0);
+}
+
+TEST_F(GlRendererTest, SlantedEdgesAreSmoothedAndFlatColourIsLeftAlone) {
+  // Flat unlit colours give a hard two-colour edge unless the edge filter blends it.
+  camera({0, 0, -5}, {0, 0, 0, 1});
+  GameObject& square = mesh("square", "Builtin/cube", {0, 0, 0}, {1, 1, 1, 1}).gameObject();
+  square.transform().setLocalScale(glm::vec3(3.0f));
+  square.transform().setEulerAngles({0, 0, 30});
+  draw();
+  const Pixel centre = at(kSize.x / 2, kSize.y / 2), corner = at(2, 2);
+  int blended = 0;
+  for (int y = 0; y < kSize.y; ++y) {
+    for (int x = 0; x < kSize.x; ++x) blended += at(x, y).r > 30 && at(x, y).r < centre.r - 30 ? 1 : 0;
+  }
+  EXPECT_GT(blended, 60) << "the square's slanted edges show no intermediate shades";
+  EXPECT_EQ(corner.r, 0);  // the background, exactly as cleared
+  EXPECT_EQ(at(kSize.x / 2 + 3, kSize.y / 2 + 2).r, centre.r);
+}
+
+TEST_F(GlRendererTest, TheLanesWoodStaysSharpFarAway) {
+  // Boards along the lane (stripes across u), seen from just above it: far away the texture is
+  // squeezed along the lane many times more than across it, and one filtered sample would blur
+  // the boards into grey.
+  RuntimeImage boards{64, 256, {}};
+  for (int y = 0; y < boards.height; ++y) {
+    for (int x = 0; x < boards.width; ++x) {
+      const std::uint8_t v = (x / 16) % 2 ? 255 : 0;
+      boards.pixels.insert(boards.pixels.end(), {v, v, v, 255});
+    }
+  }
+  const std::string texture = RuntimeImages::instance().add("Test/boards", std::move(boards));
+  Camera& view = camera({0, 1.0f, -50}, {0, 0, 0, 1});
+  view.transform().setEulerAngles({4, 0, 0});
+  MeshRenderer& lane = mesh("lane", "Builtin/quad", {0, 0, 0}, {1, 1, 1, 1}, ShaderKind::Lane);
+  lane.transform().setLocalScale({6, 1, 100});
+  lane.material().setTexture("_MainTex", texture);
+  draw();
+  // The farthest row where the lane is 16 pixels wide (four boards of four pixels), some 40
+  // units away: there its wood is squeezed about nine times.
+  int row = 0, laneWidth = 0;
+  for (int y = 0; y < kSize.y && laneWidth < 16; ++y) {
+    int lit = 0;
+    for (int x = 0; x < kSize.x; ++x) lit += at(x, y).r + at(x, y).g + at(x, y).b > 0 ? 1 : 0;
+    row = y, laneWidth = lit;
+  }
+  ASSERT_GT(laneWidth, 10) << "the lane is not in the picture";
+  int darkest = 255, brightest = 0;
+  for (int x = kSize.x / 2 - laneWidth / 3; x <= kSize.x / 2 + laneWidth / 3; ++x) {
+    darkest = std::min(darkest, at(x, row).r);
+    brightest = std::max(brightest, at(x, row).r);
+  }
+  EXPECT_GT(brightest - darkest, 60) << "row " << row << ": the boards blurred together";
 }
 
 TEST_F(GlRendererTest, AWarmFrameAllocatesNothing) {
