@@ -313,7 +313,9 @@ TEST_F(GameSceneTest, APinLeavesItsTriggerWhenItFallsAndNotWhenItOnlyWobbles) {
     EXPECT_EQ(exits_.count(4) == 1, nudge.falls) << "spin " << nudge.spinRadiansPerSecond;
     EXPECT_EQ(tiltDegrees(p.transform()) > 60.0f, nudge.falls) << "spin " << nudge.spinRadiansPerSecond;
     // A wobble counts no pin at all (a falling pin may take a neighbour with it).
-    if (!nudge.falls) EXPECT_TRUE(exits_.empty()) << "spin " << nudge.spinRadiansPerSecond;
+    if (!nudge.falls) {
+      EXPECT_TRUE(exits_.empty()) << "spin " << nudge.spinRadiansPerSecond;
+    }
   }
 }
 

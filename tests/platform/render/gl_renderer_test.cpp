@@ -29,7 +29,9 @@
 #include "platform/ui/ui_system.hpp"
 #include "platform/window/sdl_window.hpp"
 
-// Counts this binary's C++ allocations, to prove a warm frame makes none.
+// Counts this binary's C++ allocations, to prove a warm frame makes none. GCC takes the
+// malloc/free pair of a replaced global new and delete for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
 std::atomic<long> gAllocations{0};
 }

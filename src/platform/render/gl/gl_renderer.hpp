@@ -48,11 +48,11 @@ struct RendererConfig {
   // Multisampling; 0 or 1 turns it off. It doubles a software rasteriser's work, so by default
   // the edges are smoothed by a filter pass over the drawn scene instead (`smoothEdges`).
   int msaaSamples = 0;
-  bool smoothEdges = false;  // only without multisampling
+  bool smoothEdges = true;  // only without multisampling
   int shadowMapSize = 1024;
   // Samples of the lane's wood, spread along the lane: seen at a grazing angle its boards blur
   // with one. Does what anisotropic filtering does, at a fraction of its cost in software.
-  int laneTaps = 1;
+  int laneTaps = 8;
   GlslDialect dialect = GlslDialect::Desktop330;
   // Waits for the GPU after each phase and times it (benchmarks only: it stalls the pipeline).
   bool profilePhases = false;
