@@ -1,7 +1,8 @@
 // Pin action of the game scene, measured the way a bowler would judge it: seeded throws of a few
 // kinds into freshly stood racks of assets/scenes/1.json, and a table of strike rate, mean pins,
-// split rate and pins out of bounds per kind; then racks left alone (none may fall by itself) and
-// whole games of the computer opponent's throws (its mean score should be a human one).
+// split rate and pins out of bounds per kind; then racks stood awake and left alone (none may fall
+// by itself) and whole games of the computer opponent's throws (its mean score should be a human
+// one). The 1000-per-row run takes about two and a half minutes with --jobs 4.
 //
 //   pin_action_bench [--throws N] [--racks N] [--games N] [--seed N] [--jobs N] [--rows abcdef] [--scene FILE]
 //

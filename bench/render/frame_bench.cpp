@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -68,6 +69,24 @@ double processCpuSeconds() { return cpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
 // The calling thread's CPU time: the renderer's own work on the main thread, without its waits.
 double threadCpuSeconds() { return cpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
 
+// Resident memory of the process now, in megabytes.
+double residentMegabytes() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void registerScriptsOnce() {
+  static bool registered = false;
+  if (registered) return;
+  registerEngineComponents();
+  registerGameScripts();
+  registered = true;
+}
+
 // Ten seconds of game time, or PINROVA_FRAMES frames for a quicker look.
 int framesToMeasure() {
   const char* frames = std::getenv("PINROVA_FRAMES");
@@ -92,18 +111,89 @@ constexpr const char* kRollScript = R"({"steps": [
   {"do": "swipe", "from": [275, 75], "to": [282, 450], "seconds": 0.2}
 ]})";
 
+// Where the time to the first frame goes inside the process, step by step as the game starts
+// (loading the program and its libraries comes before and is left out: startup_bench has the
+// whole). Run first, so nothing is warm yet.
+void BM_FirstFramePhases(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no DISPLAY: run under xvfb-run");
+    return;
+  }
+  log::setEchoToStderr(false);
+  for (auto _ : state) {
+    auto mark = Clock::now();
+    // The time since the last lap, and the resident memory after it under `<name>_mb`.
+    auto lap = [&mark, &state](const char* name) {
+      const auto now = Clock::now();
+      const double ms = std::chrono::duration<double, std::milli>(now - mark).count();
+      mark = now;
+      state.counters[std::string(name) + "_mb"] = residentMegabytes();
+      return ms;
+    };
+    registerScriptsOnce();
+    state.counters["register_ms"] = lap("register");
+    WindowConfig wc;
+    wc.vsync = false;
+    std::string error;
+    auto window = SdlWindow::open(wc, error);
+    if (!window) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    state.counters["window_ms"] = lap("window");
+    GlRenderer renderer;
+    if (!renderer.init(error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    state.counters["renderer_ms"] = lap("renderer");
+    FontLibrary fonts;
+    GlTextRenderer text(fonts);
+    renderer.setTextRenderer(&text);
+    state.counters["fonts_ms"] = lap("fonts");
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("pinrova_first_frame_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    EngineConfig config;
+    config.assetsFolder = assetsDir();
+    config.dataFolder = prepareDataDir(data);
+    EngineBackends backends;
+    auto app = std::make_unique<DesktopAppServices>();
+    app->setWindow(window->handle());
+    backends.app = std::move(app);
+    backends.text = std::make_unique<FreeTypeTextMeasurer>(fonts);
+    backends.audio = std::make_unique<SdlAudio>();
+    Engine engine(std::move(config), std::move(backends));
+    renderer.setTextMeasurer(engine.services().text);
+    engine.setRenderer([&] {
+      renderer.renderFrame(engine.scenes().activeScene(), engine.ui(), window->drawableSize(),
+                           engine.time().realTimeSinceStartup());
+      renderer.present(window->drawableSize());
+      window->swap();
+      glFinish();
+    });
+    state.counters["engine_ms"] = lap("engine");
+    if (!engine.start("boot")) {
+      state.SkipWithError("the boot scene did not load");
+      return;
+    }
+    state.counters["scene_ms"] = lap("scene");
+    engine.tick(1.0 / 60.0);
+    state.counters["first_frame_ms"] = lap("first_frame");
+    engine.tick(1.0 / 60.0);
+    state.counters["second_frame_ms"] = lap("second_frame");
+    std::filesystem::remove_all(data);
+  }
+  log::setEchoToStderr(true);
+}
+BENCHMARK(BM_FirstFramePhases)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_WindowedRoll(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no DISPLAY: run under xvfb-run");
     return;
   }
   log::setEchoToStderr(false);
-  static bool registered = false;
-  if (!registered) {
-    registerEngineComponents();
-    registerGameScripts();
-    registered = true;
-  }
+  registerScriptsOnce();
   WindowConfig wc;
   wc.vsync = false;
   std::string error;

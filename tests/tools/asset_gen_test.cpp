@@ -309,5 +309,39 @@ TEST(GeneratedMeshes, TheLaneLiesWhereTheSceneExpectsIt) {
   EXPECT_GT(r.hi[1], 10.5f);  // a ceiling over the masking units
 }
 
+TEST(GeneratedMeshes, StayWithinTheirTriangleBudgets) {
+  // Every triangle is transformed on every frame, by the CPU where the renderer is software.
+  const struct {
+    const char* name;
+    std::size_t triangles;
+  } budgets[] = {{"Meshes/ball", 3000}, {"Meshes/pin", 1200}, {"Meshes/lane", 1000}, {"Meshes/room", 10000}};
+  for (const auto& b : budgets) {
+    const auto mesh = readMeshFile(kBuilt / (std::string(b.name) + ".mesh"));
+    ASSERT_TRUE(mesh) << b.name;
+    EXPECT_LE(mesh->indices.size() / 3, b.triangles) << b.name;
+  }
+}
+
+TEST(GeneratedMeshes, TheBallsFacetsStayCloseToTheSphere) {
+  // Few triangles, but no flat facets to show on its outline: the middle of every triangle of
+  // the outer surface lies within 1 % of the radius (under a pixel on a ball 200 pixels across).
+  const auto ball = readMeshFile(kBuilt / "Meshes/ball.mesh");
+  ASSERT_TRUE(ball);
+  const float radius = 4.25f / 4.61f;
+  float deepest = radius;
+  for (std::size_t i = 0; i < ball->indices.size(); i += 3) {
+    float centre[3] = {0, 0, 0};
+    bool outer = true;
+    for (int k = 0; k < 3; ++k) {
+      const auto& v = ball->vertices[ball->indices[i + std::size_t(k)]];
+      const float r = std::sqrt(v.position[0] * v.position[0] + v.position[1] * v.position[1] + v.position[2] * v.position[2]);
+      outer = outer && std::fabs(r - radius) < 1e-3f;
+      for (int c = 0; c < 3; ++c) centre[c] += v.position[c] / 3;
+    }
+    if (outer) deepest = std::min(deepest, std::sqrt(centre[0] * centre[0] + centre[1] * centre[1] + centre[2] * centre[2]));
+  }
+  EXPECT_GT(deepest, radius * 0.99f);
+}
+
 }  // namespace
 }  // namespace pinrova

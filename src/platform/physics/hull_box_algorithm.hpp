@@ -5,9 +5,9 @@
 // Bullet meets a hull and a box through GJK (and EPA once they overlap), which costs several
 // microseconds a pair and a substep, and finds one point a call. A pin lying on the lane, or ten of
 // them in the pit, pay that every substep for as long as they are awake. Here the hull's corners
-// are taken into the box's frame and every corner on or in a face becomes a contact point, the
-// box's corners in the hull the same way: a fraction of the cost, and a flat base or a lying pin
-// gets its whole set of points at its first touch.
+// are taken into the box's frame and every corner on or in a face is a contact, the box's corners
+// in the hull the same way, and the four that span the touching patch go to the manifold: a
+// fraction of the cost, and a flat base or a lying pin gets its whole set at its first touch.
 //
 // What it leaves out: an edge of one crossing an edge of the other with no corner in. The hulls
 // here (pins) meet large boxes (lane, gutters, pit, walls) face to face; where a pin rolls over a

@@ -833,11 +833,20 @@ void GlRenderer::drawInterface(Scene& scene, UiSystem& ui, double realSeconds) {
 
 void GlRenderer::present(glm::ivec2 windowPixels) {
   if (!haveFrame_) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, windowPixels.x, windowPixels.y, GL_COLOR_BUFFER_BIT,
-                    windowPixels == frameSize_ ? GL_NEAREST : GL_LINEAR);
+  // Drawn with our own copy shader rather than glBlitFramebuffer: a software driver compiles the
+  // shader of a blit afresh in every run (a tenth of a second before the first frame shows),
+  // while ours is compiled once and kept in its shader cache.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowPixels.x, windowPixels.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(blit_.id());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, frameColor_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
 }
 
 bool GlRenderer::readFrame(RgbaImage& out) {

@@ -82,6 +82,52 @@ GpuTexture::~GpuTexture() {
   if (id) glDeleteTextures(1, &id);
 }
 
+RgbaImage halfSizeImage(const RgbaImage& image, bool srgb) {
+  // sRGB bytes to linear light and back, by table: averaging the stored bytes would darken
+  // every edge between light and dark in the smaller levels.
+  static const auto tables = [] {
+    struct Tables {
+      float toLinear[256];
+      std::uint8_t toSrgb[4096];
+    } t{};
+    for (int i = 0; i < 256; ++i) {
+      const float c = static_cast<float>(i) / 255.0f;
+      t.toLinear[i] = c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    }
+    for (int i = 0; i < 4096; ++i) {
+      const float c = static_cast<float>(i) / 4095.0f;
+      const float e = c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+      t.toSrgb[i] = static_cast<std::uint8_t>(std::clamp(e, 0.0f, 1.0f) * 255.0f + 0.5f);
+    }
+    return t;
+  }();
+  RgbaImage out;
+  out.width = std::max(1, image.width / 2);
+  out.height = std::max(1, image.height / 2);
+  out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+  for (int y = 0; y < out.height; ++y) {
+    const int y0 = std::min(2 * y, image.height - 1), y1 = std::min(2 * y + 1, image.height - 1);
+    for (int x = 0; x < out.width; ++x) {
+      const int x0 = std::min(2 * x, image.width - 1), x1 = std::min(2 * x + 1, image.width - 1);
+      const std::uint8_t* p[4] = {&image.pixels[(static_cast<std::size_t>(y0) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x0)) * 4],
+                                  &image.pixels[(static_cast<std::size_t>(y0) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x1)) * 4],
+                                  &image.pixels[(static_cast<std::size_t>(y1) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x0)) * 4],
+                                  &image.pixels[(static_cast<std::size_t>(y1) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x1)) * 4]};
+      std::uint8_t* q = &out.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(x)) * 4];
+      for (int c = 0; c < 3; ++c) {
+        if (srgb) {
+          const float sum = tables.toLinear[p[0][c]] + tables.toLinear[p[1][c]] + tables.toLinear[p[2][c]] + tables.toLinear[p[3][c]];
+          q[c] = tables.toSrgb[static_cast<int>(sum * 0.25f * 4095.0f + 0.5f)];
+        } else {
+          q[c] = static_cast<std::uint8_t>((p[0][c] + p[1][c] + p[2][c] + p[3][c] + 2) / 4);
+        }
+      }
+      q[3] = static_cast<std::uint8_t>((p[0][3] + p[1][3] + p[2][3] + p[3][3] + 2) / 4);
+    }
+  }
+  return out;
+}
+
 std::unique_ptr<GpuTexture> uploadTexture(const RgbaImage& image, bool srgb, bool mipmaps) {
   auto texture = std::make_unique<GpuTexture>();
   texture->width = image.width;
@@ -95,9 +141,17 @@ std::unique_ptr<GpuTexture> uploadTexture(const RgbaImage& image, bool srgb, boo
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   if (mipmaps) {
-    glGenerateMipmap(GL_TEXTURE_2D);
-    // Plain trilinear: anisotropic filtering costs a software rasteriser several samples per
-    // pixel, so the renderer asks for it only where a surface is seen at a grazing angle.
+    // The smaller levels are made here, not by glGenerateMipmap: a software driver builds a
+    // shader for that in every run, some 300 ms before the first textured frame.
+    RgbaImage level = halfSizeImage(image, srgb);
+    for (int n = 1;; ++n) {
+      glTexImage2D(GL_TEXTURE_2D, n, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   level.pixels.data());
+      if (level.width == 1 && level.height == 1) break;
+      level = halfSizeImage(level, srgb);
+    }
+    // Plain trilinear, no anisotropic filtering: that costs a software rasteriser several
+    // samples per pixel; the lane spreads its own samples instead (RendererConfig::laneTaps).
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

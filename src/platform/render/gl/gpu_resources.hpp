@@ -60,6 +60,10 @@ struct GpuTexture {
 // decodes colours to linear light when sampling (for lit surfaces), else they stay as stored.
 std::unique_ptr<GpuTexture> uploadTexture(const RgbaImage& image, bool srgb, bool mipmaps);
 
+// The next mipmap level of `image`: half its size (at least 1), each pixel the mean of four,
+// averaged in linear light when the bytes are sRGB.
+RgbaImage halfSizeImage(const RgbaImage& image, bool srgb);
+
 class TextureCache {
  public:
   // Generated images ("Lane/wood"), else built-ins: "Builtin/white", "Builtin/softDisc" (a round

@@ -1,6 +1,9 @@
 #include "platform/render/gl/image_file.hpp"
 
+#include <cstdio>
 #include <cstring>
+
+#include <png.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -9,7 +12,41 @@
 
 namespace pinrova {
 
+namespace {
+
+bool isPngFile(const std::filesystem::path& file) {
+  std::FILE* f = std::fopen(file.string().c_str(), "rb");
+  if (!f) return false;
+  png_byte signature[8] = {};
+  const bool png = std::fread(signature, 1, sizeof signature, f) == sizeof signature && png_sig_cmp(signature, 0, sizeof signature) == 0;
+  std::fclose(f);
+  return png;
+}
+
+std::optional<RgbaImage> loadPngFile(const std::filesystem::path& file) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, file.string().c_str())) {
+    log::error("could not read image {}: {}", file.string(), png.message);
+    return std::nullopt;
+  }
+  png.format = PNG_FORMAT_RGBA;
+  RgbaImage image;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  image.pixels.resize(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
+    log::error("could not read image {}: {}", file.string(), png.message);
+    png_image_free(&png);
+    return std::nullopt;
+  }
+  return image;
+}
+
+}  // namespace
+
 std::optional<RgbaImage> loadImageFile(const std::filesystem::path& file) {
+  if (isPngFile(file)) return loadPngFile(file);
   SDL_Surface* loaded = IMG_Load(file.string().c_str());
   if (!loaded) {
     log::error("could not read image {}: {}", file.string(), IMG_GetError());

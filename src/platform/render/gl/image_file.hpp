@@ -1,5 +1,7 @@
 #pragma once
-// PNG in and out through SDL2_image (which decodes with the system's libpng).
+// Images in and out. PNG files are read with the system's libpng straight into the image's own
+// buffer: the big lane and room pictures then cost one copy while they load, not three. Other
+// formats, and writing, go through SDL2_image.
 
 #include <cstdint>
 #include <filesystem>

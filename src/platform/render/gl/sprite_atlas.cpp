@@ -44,6 +44,7 @@ SpriteAtlas::SpriteAtlas(std::filesystem::path spriteBordersFile) {
 
 SpriteAtlas::~SpriteAtlas() {
   for (Page& p : pages_) glDeleteTextures(1, &p.texture);
+  if (!ownTextures_.empty()) glDeleteTextures(static_cast<GLsizei>(ownTextures_.size()), ownTextures_.data());
 }
 
 void SpriteAtlas::loadBorders(const std::filesystem::path& file) {
@@ -66,9 +67,29 @@ void SpriteAtlas::loadBorders(const std::filesystem::path& file) {
   }
 }
 
+bool SpriteAtlas::placeAlone(const RgbaImage& image, UiSprite& out) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  if (image.width > largest || image.height > largest) return false;
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  ownTextures_.push_back(texture);
+  out.texture = texture;
+  out.size = {static_cast<float>(image.width), static_cast<float>(image.height)};
+  out.uv = {0.0f, 0.0f, 1.0f, 1.0f};
+  return true;
+}
+
 bool SpriteAtlas::place(const RgbaImage& image, UiSprite& out) {
+  if (image.width + 2 * kMargin > kPageSize / 2 || image.height + 2 * kMargin > kPageSize / 2) return placeAlone(image, out);
   const RgbaImage padded = withMargin(image);
-  if (padded.width > kPageSize || padded.height > kPageSize) return false;
   Page* page = pages_.empty() ? nullptr : &pages_.back();
   if (page && page->shelfX + padded.width > kPageSize) {
     page->shelfY += page->shelfHeight;
@@ -119,7 +140,7 @@ UiSprite SpriteAtlas::get(const std::string& name) {
   if (std::filesystem::exists(file, ec)) image = loadImageFile(file);
   else log::error("no sprite named '{}' ({} is missing)", name, file.string());
   if (!image || !add(name, *image)) {
-    if (image) log::error("sprite '{}' ({} x {}) does not fit an atlas page", name, image->width, image->height);
+    if (image) log::error("sprite '{}' ({} x {}) is larger than a texture can be here", name, image->width, image->height);
     sprites_[name] = white_;
   }
   return sprites_[name];

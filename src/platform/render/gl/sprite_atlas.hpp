@@ -1,7 +1,9 @@
 #pragma once
 // Interface sprites packed into shared pages on first use, so a whole screen of buttons, panels
 // and icons draws from one texture. Each sprite gets a margin of repeated edge pixels, so
-// filtering never bleeds a neighbour in. Nine-slice borders come from the generator's
+// filtering never bleeds a neighbour in. Pictures larger than half a page (backgrounds, the logo,
+// the announcement banners) get a texture of their own instead: packed, they would each claim
+// most of a page that stays in memory for the whole run. Nine-slice borders come from the generator's
 // "sprites.json" ({"nineSlice": {"UI/button": {"left": 44, "bottom": 44, "right": 44, "top": 44}}}).
 
 #include <filesystem>
@@ -19,7 +21,7 @@ namespace pinrova {
 
 class SpriteAtlas {
  public:
-  static constexpr int kPageSize = 2048;
+  static constexpr int kPageSize = 1024;
 
   explicit SpriteAtlas(std::filesystem::path spriteBordersFile);
   ~SpriteAtlas();
@@ -28,10 +30,12 @@ class SpriteAtlas {
 
   // The sprite of a generated image ("UI/button"); "" or an unreadable name is a white texel.
   UiSprite get(const std::string& name);
-  // Adds a picture under `name` (tests, pictures made at run time). False when no page can hold it.
+  // Adds a picture under `name` (tests, pictures made at run time). False when it is larger than
+  // the GPU's textures can be.
   bool add(const std::string& name, const RgbaImage& image);
 
   std::size_t pageCount() const { return pages_.size(); }
+  std::size_t ownTextureCount() const { return ownTextures_.size(); }
 
  private:
   struct Page {
@@ -39,9 +43,11 @@ class SpriteAtlas {
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
   };
   bool place(const RgbaImage& image, UiSprite& out);
+  bool placeAlone(const RgbaImage& image, UiSprite& out);
   void loadBorders(const std::filesystem::path& file);
 
   std::vector<Page> pages_;
+  std::vector<GLuint> ownTextures_;  // of the large pictures
   std::unordered_map<std::string, UiSprite> sprites_;
   std::unordered_map<std::string, glm::vec4> borders_;
   UiSprite white_;

@@ -1,0 +1,130 @@
+// Pictures on the GPU: mipmap levels made on the CPU (gamma-correct), textures that carry all of
+// them, and the interface's sprite atlas (icons share pages, large pictures get a texture of
+// their own). The GL cases run on a real (hidden) window and skip without a display.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display_session.hpp"
+#include "platform/core/log.hpp"
+#include "platform/render/gl/gpu_resources.hpp"
+#include "platform/render/gl/sprite_atlas.hpp"
+#include "platform/window/sdl_window.hpp"
+
+namespace pinrova::testing {
+namespace {
+
+RgbaImage filled(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  RgbaImage image;
+  image.width = width;
+  image.height = height;
+  for (int i = 0; i < width * height; ++i) image.pixels.insert(image.pixels.end(), {r, g, b, 255});
+  return image;
+}
+
+// The texel of `texture`'s mipmap `level` at uv (u, v), v from the top row; desktop GL can read
+// a texture back.
+std::array<int, 3> texel(GLuint texture, glm::vec2 uv, int level = 0) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  GLint width = 0, height = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  const int x = std::min(static_cast<int>(uv.x * static_cast<float>(width)), width - 1);
+  const int y = std::min(static_cast<int>(uv.y * static_cast<float>(height)), height - 1);
+  const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+  return {p[0], p[1], p[2]};
+}
+
+TEST(HalfSizeImage, AveragesSrgbInLinearLightAndPlainBytesAsTheyAre) {
+  // Two black and two white pixels: half of the light, which sRGB stores as 188, not 128.
+  RgbaImage image{2, 2, {0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 0, 0, 0, 0, 0}};
+  const RgbaImage srgb = halfSizeImage(image, true), plain = halfSizeImage(image, false);
+  ASSERT_EQ(srgb.width, 1);
+  ASSERT_EQ(srgb.height, 1);
+  EXPECT_EQ((std::vector<int>(srgb.pixels.begin(), srgb.pixels.end())), (std::vector<int>{188, 188, 188, 128}));
+  EXPECT_EQ((std::vector<int>(plain.pixels.begin(), plain.pixels.end())), (std::vector<int>{128, 128, 128, 128}));
+}
+
+TEST(HalfSizeImage, OddSidesRoundDownAndNeverReachZero) {
+  struct Case {
+    int width, height, halfWidth, halfHeight;
+  };
+  for (const Case c : {Case{5, 3, 2, 1}, Case{1, 1, 1, 1}, Case{1, 8, 1, 4}, Case{768, 4096, 384, 2048}}) {
+    const RgbaImage half = halfSizeImage(filled(c.width, c.height, 10, 20, 30), true);
+    EXPECT_EQ(half.width, c.halfWidth) << c.width << " x " << c.height;
+    EXPECT_EQ(half.height, c.halfHeight) << c.width << " x " << c.height;
+    EXPECT_EQ(half.pixels.size(), static_cast<std::size_t>(c.halfWidth * c.halfHeight * 4));
+    EXPECT_EQ(half.pixels[0], 10);  // a flat colour stays itself
+  }
+}
+
+class GpuResourcesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PINROVA_REQUIRE_DISPLAY();
+    WindowConfig config;
+    config.width = config.height = 32;
+    config.hidden = true;
+    std::string error;
+    window = SdlWindow::open(config, error);
+    if (!window) GTEST_SKIP() << "no OpenGL 3.3 window: " << error;
+    log::setEchoToStderr(false);
+    atlas = std::make_unique<SpriteAtlas>("no-such-borders.json");
+    log::setEchoToStderr(true);
+  }
+  void TearDown() override {
+    atlas.reset();
+    window.reset();
+  }
+
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<SpriteAtlas> atlas;
+};
+
+TEST_F(GpuResourcesTest, ATextureCarriesEveryMipmapLevelDownToOnePixel) {
+  // Left half black, right half white: the last level holds the mean of the light.
+  RgbaImage image = filled(8, 4, 0, 0, 0);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 4; x < 8; ++x) std::fill_n(&image.pixels[static_cast<std::size_t>(y * 8 + x) * 4], 3, std::uint8_t{255});
+  }
+  const auto texture = uploadTexture(image, true, true);
+  glBindTexture(GL_TEXTURE_2D, texture->id);
+  GLint width = 0, height = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 3, GL_TEXTURE_WIDTH, &width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 3, GL_TEXTURE_HEIGHT, &height);
+  EXPECT_EQ(width, 1);
+  EXPECT_EQ(height, 1);
+  EXPECT_EQ(texel(texture->id, {0, 0}, 3), (std::array<int, 3>{188, 188, 188}));
+  EXPECT_EQ(texel(texture->id, {0.9f, 0.5f}, 1), (std::array<int, 3>{255, 255, 255}));
+}
+
+TEST_F(GpuResourcesTest, IconsSharePagesAndLargePicturesGetTheirOwnTexture) {
+  for (int i = 0; i < 20; ++i) ASSERT_TRUE(atlas->add("icon" + std::to_string(i), filled(128, 128, 0, 200, 0)));
+  ASSERT_TRUE(atlas->add("logo", filled(1024, 512, 200, 0, 0)));
+  ASSERT_TRUE(atlas->add("background", filled(540, 960, 0, 0, 200)));
+  EXPECT_EQ(atlas->pageCount(), 1u);
+  EXPECT_EQ(atlas->ownTextureCount(), 2u);
+
+  const UiSprite icon = atlas->get("icon7"), logo = atlas->get("logo"), background = atlas->get("background");
+  EXPECT_EQ(icon.texture, atlas->get("icon0").texture);
+  EXPECT_NE(logo.texture, icon.texture);
+  EXPECT_NE(logo.texture, background.texture);
+  EXPECT_EQ(logo.size, glm::vec2(1024, 512));
+  EXPECT_EQ(logo.uv, glm::vec4(0, 0, 1, 1));
+  // What each stores is its own picture.
+  const glm::vec2 iconMiddle((icon.uv.x + icon.uv.z) / 2, (icon.uv.y + icon.uv.w) / 2);
+  EXPECT_EQ(texel(icon.texture, iconMiddle), (std::array<int, 3>{0, 200, 0}));
+  EXPECT_EQ(texel(logo.texture, {0.5f, 0.5f}), (std::array<int, 3>{200, 0, 0}));
+  EXPECT_EQ(texel(background.texture, {0.99f, 0.99f}), (std::array<int, 3>{0, 0, 200}));
+}
+
+}  // namespace
+}  // namespace pinrova::testing
