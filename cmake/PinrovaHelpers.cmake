@@ -1,3 +1,10 @@
+# Sanitized builds run several times slower, so their tests get more time.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+  set(PINROVA_TEST_TIMEOUT 900)
+else()
+  set(PINROVA_TEST_TIMEOUT 300)
+endif()
+
 # Shared compile settings for every target of ours.
 function(pinrova_target_settings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
@@ -25,7 +32,7 @@ function(pinrova_test name)
   target_compile_definitions(${name} PRIVATE PINROVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              PINROVA_BINARY_DIR="${PROJECT_BINARY_DIR}")
   pinrova_target_settings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${PINROVA_TEST_TIMEOUT})
 endfunction()
 
 # pinrova_bench(name SOURCES ... LIBS ...): a Google Benchmark program.

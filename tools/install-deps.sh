@@ -10,6 +10,7 @@ packages=(
   libfreetype-dev libharfbuzz-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-noto-core fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -15,6 +15,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 from make_game_scene import fill_paths  # noqa: E402
 from game_scene.common import (ACCENT, DARK, FULL, GOLD, MENU_TINT, MUTED, WHITE, button, card, node, on_script,  # noqa: E402
                                panel, rect, text)
+from game_scene.ads import ad_manager  # noqa: E402
 
 NOTICE_TEXT = ("Thank you for playing Pinrova!\n\n"
                "We made this game with love and care. Please keep it for a few days and bowl a match or "
@@ -53,6 +54,8 @@ def boot_scene():
             ]),
         ]),
         node("Boot", components=[{"type": "logo"}]),
+        # Created with the first scene so the advert ids and the app-open advert load at launch.
+        ad_manager(),
     ]}
 
 

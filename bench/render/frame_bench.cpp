@@ -12,10 +12,19 @@
 // included): in steady state a frame allocates nothing.
 //
 // For comparing settings: PINROVA_MSAA=N (samples, 0 = off), PINROVA_SMOOTH=0 (no edge filter),
-// PINROVA_SHADOW=N (shadow map side),
-// PINROVA_LANE_TAPS=N (samples of the lane's wood), PINROVA_FRAMES=N (fewer frames) and PINROVA_PROFILE=1 (adds each phase's time, finishing the
-// GPU between phases). On a busy machine compare process_cpu_ms_median (all threads' CPU time per
-// frame): the frame rate then says more about the other programs than about ours.
+// PINROVA_SHADOW=N (shadow map side), PINROVA_LANE_TAPS=N (samples of the lane's wood),
+// PINROVA_FRAMES=N (fewer frames) and PINROVA_PROFILE=1 (adds each phase's time, finishing the
+// GPU between phases). PINROVA_TRACE_ALLOCATIONS=1 writes the call stack of every allocation in
+// the second half of the measured frames to stderr (resolve with addr2line -e render_bench).
+//
+// On a busy machine the frame rate says more about the other programs than about ours: compare
+// process_cpu_ms_median (all threads' CPU time per frame), or count instructions, which do not
+// depend on the load at all:
+//
+//   LP_NUM_THREADS=0 PINROVA_FRAMES=6 xvfb-run -a -s "-screen 0 1280x1024x24"
+//       valgrind --tool=callgrind render_bench --benchmark_filter=Roll
+//
+// (only the measured frames are counted; with no rasteriser threads their work is included).
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +42,13 @@
 #include <unistd.h>
 
 #include <epoxy/gl.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include "allocation_counter.hpp"
 #include "app/automation_driver.hpp"
@@ -278,7 +294,12 @@ void BM_WindowedRoll(benchmark::State& state) {
     }
     std::uint64_t allocations = 0;
     int allocatingFrames = 0;
+    // Under callgrind only the measured frames are counted: instructions per frame do not depend
+    // on how busy the machine is (with LP_NUM_THREADS=0 the rasteriser's work is included).
+    CALLGRIND_ZERO_STATS;
+    const bool trace = std::getenv("PINROVA_TRACE_ALLOCATIONS") != nullptr;
     for (int i = 0; i < kFrames; ++i) {
+      if (trace && i == kFrames / 2) bench::traceAllocations(true);
       const std::uint64_t allocationsBefore = bench::allocationCount();
       const double cpu0 = processCpuSeconds();
       const auto t0 = Clock::now();
@@ -298,6 +319,8 @@ void BM_WindowedRoll(benchmark::State& state) {
       // The game's own share: the tick without the render callback (drawing, presenting, waiting).
       gameMs.push_back((total - callbackSeconds) * 1000.0);
     }
+    CALLGRIND_DUMP_STATS_AT("measured frames");
+    bench::traceAllocations(false);
     state.counters["fps_median"] = 1000.0 / median(frameMs);
     state.counters["frame_ms_median"] = median(frameMs);
     state.counters["game_cpu_ms_median"] = median(gameMs);

@@ -53,6 +53,8 @@ void grant(const Services& services, std::string_view className, std::string_vie
 
 }  // namespace
 
+JsonReadResult readAdIds(std::string_view text, AdIds& out) { return adIdsRecord().read(text, out); }
+
 GAdManager::GAdManager() : jsonURL(kEmbeddedAdIdsUrl) {}
 
 void GAdManager::onCreated() {
@@ -104,7 +106,7 @@ Routine GAdManager::LoadAdIdsFromJson(std::string url, std::function<void(AdIds)
     co_return;
   }
   AdIds ids;
-  if (JsonReadResult read = adIdsRecord().read(response.body, ids); !read.ok()) {
+  if (JsonReadResult read = readAdIds(response.body, ids); !read.ok()) {
     log::error("advert-id document {} is not usable: {}", log::printable(url), read.error);
     co_return;
   }
@@ -185,6 +187,16 @@ void GAdManager::RequestBannerAd() {
   HouseAds* ads = sdk();
   if (!ads) return;
   _bannerView = BannerView::create(*ads, BannerID, AdSize::banner(), AdPosition::Bottom);
+  if (bannerHidden_) _bannerView->hide();
+}
+
+void GAdManager::setBannerHidden(bool hidden) {
+  bannerHidden_ = hidden;
+  if (!_bannerView) return;
+  if (hidden)
+    _bannerView->hide();
+  else
+    _bannerView->show();
 }
 
 void GAdManager::DestroyBannerAd() {

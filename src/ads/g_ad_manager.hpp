@@ -22,6 +22,7 @@
 
 #include "platform/ads/banner_view.hpp"
 #include "platform/ads/full_screen_ad.hpp"
+#include "platform/core/json_record.hpp"
 #include "platform/scene/behaviour.hpp"
 
 namespace pinrova {
@@ -37,6 +38,9 @@ struct AdIds {
   std::string rewardid;
   int showno = 0;
 };
+
+// Reads an advert-id document's text into `out`; on any error `out` is unchanged.
+JsonReadResult readAdIds(std::string_view text, AdIds& out);
 
 class GAdManager : public Behaviour {
  public:
@@ -68,6 +72,9 @@ class GAdManager : public Behaviour {
   void LoadBannerAd();
   void RequestBannerAd();
   void DestroyBannerAd();
+  // The banner stays off the screen during a match: it would cover the pause button and the
+  // bottom of the throwing strip. It comes back in the menus.
+  void setBannerHidden(bool hidden);
   void LoadInterstitialAd();
   void ShowInterstitialAd();
   void LoadRewardedAd();
@@ -100,6 +107,7 @@ class GAdManager : public Behaviour {
 
   bool sdkReady_ = false;
   bool bannerWanted_ = false;  // LoadBannerAd came before the ids
+  bool bannerHidden_ = false;  // a match is on
 };
 
 // Registers GAdManager, NativeAdHandler, newGamePromo, GDPRScript, analyticsSetup and

@@ -7,6 +7,9 @@
 #include <set>
 #include <sstream>
 
+#include <SDL.h>
+
+#include "platform/core/json_record.hpp"
 #include "platform/core/log.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/scene/class_registry.hpp"
@@ -18,9 +21,13 @@ namespace {
 
 using nlohmann::json;
 
+// Scripts nest a few levels (repeats inside repeats); checking and copying a step recurses once per
+// level, so a script nested thousands of levels deep would overflow the stack.
+constexpr int kMaxScriptDepth = 64;
+
 const std::set<std::string, std::less<>> kActions = {"tap",  "hold", "swipe",  "key",       "wait",       "waitUntil",
                                                      "call", "set",  "assert", "dump",      "timeScale", "screenshot",
-                                                     "log",  "quit", "setActive", "repeat"};
+                                                     "log",  "quit", "setActive", "repeat", "resize"};
 
 // Numbers compare with a small tolerance, since floats pass through JSON.
 bool jsonNear(const json& a, const json& b) {
@@ -137,6 +144,11 @@ std::string checkStep(const json& step) {
     if (!number("value") || step["value"].get<double>() < 0) return "timeScale needs a \"value\" of 0 or more";
   } else if (action == "screenshot") {
     if (!text("to")) return "screenshot needs \"to\"";
+  } else if (action == "resize") {
+    const bool ok = needs("size") && step["size"].is_array() && step["size"].size() == 2 &&
+                    step["size"][0].is_number_integer() && step["size"][1].is_number_integer() &&
+                    step["size"][0].get<int>() > 0 && step["size"][1].get<int>() > 0;
+    if (!ok) return "resize needs a \"size\" of two whole numbers above 0";
   }
   return {};
 }
@@ -173,10 +185,8 @@ bool AutomationDriver::load(const std::filesystem::path& file) {
 bool AutomationDriver::loadText(const std::string& text, const std::string& label) {
   label_ = label;
   json document;
-  try {
-    document = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error_ = label + ": not valid JSON: " + e.what();
+  if (JsonReadResult parsed = parseJsonValue(text, document, kMaxScriptDepth); !parsed.ok()) {
+    error_ = label + ": " + parsed.error;
     return false;
   }
   if (!document.is_object() || !document.contains("steps") || !document["steps"].is_array()) {
@@ -245,11 +255,15 @@ bool AutomationDriver::resolveTarget(Engine& engine, const std::string& target, 
     why = "no class named '" + target + "'";
     return false;
   }
-  // A script that keeps itself in a static "inst" is reached through it.
+  // A script that keeps itself in a static "inst" is reached through it. The static names its
+  // object by path, so the objects kept across scene changes are looked at first: a running
+  // scene's object of the same name is then a later copy (a second ad manager).
   if (const FieldInfo* inst = info->field("inst"); inst && inst->isStatic) {
     const json path = inst->get(nullptr);
     if (path.is_string()) {
-      if (GameObject* object = findAnywhere(engine, path.get<std::string>())) {
+      GameObject* object = engine.scenes().persistentScene().findIncludingInactive(path.get<std::string>());
+      if (!object) object = findAnywhere(engine, path.get<std::string>());
+      if (object) {
         for (const auto& c : object->components()) {
           if (c->classInfo() && c->classInfo()->isA(*info)) {
             instance = c.get();
@@ -568,6 +582,15 @@ bool AutomationDriver::runStep(Engine& engine, const json& step) {
   }
   if (action == "screenshot") {
     if (!engine.takeScreenshot(step["to"].get<std::string>())) log::info("automation: no window, so no screenshot");
+    return true;
+  }
+  if (action == "resize") {
+    // The window the game draws in is the one holding the current GL context.
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {
+      SDL_SetWindowSize(window, step["size"][0].get<int>(), step["size"][1].get<int>());
+    } else {
+      log::info("automation: no window, so no resize");
+    }
     return true;
   }
   if (action == "repeat") {

@@ -12,6 +12,7 @@
 #include "platform/audio/sdl/sdl_audio.hpp"
 #include "platform/core/data_paths.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/settings.hpp"
 #include "platform/crash/crash_reporter.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/render/gl/gl_renderer.hpp"
@@ -43,13 +44,18 @@ void registerGameScripts() {
 
 namespace {
 
-// Reads the automation script (if any) and loads the first scene; false, with the reason on
-// stderr, when either is broken.
-bool loadScriptAndStart(const CommandLine& cl, Engine& engine, AutomationDriver& driver) {
+// Reads the automation script, if any; false, with the reason on stderr, when it is broken.
+bool loadScript(const CommandLine& cl, AutomationDriver& driver) {
   if (!cl.script.empty() && !driver.load(cl.script)) {
     std::fprintf(stderr, "pinrova: %s\n", driver.error().c_str());
     return false;
   }
+  return true;
+}
+
+// Gives the engine the script's settings and loads the first scene; false, with the reason on
+// stderr, when the scene is broken.
+bool startEngine(const CommandLine& cl, Engine& engine, const AutomationDriver& driver) {
   if (!cl.script.empty()) driver.applySettings(engine.settings());
   if (!engine.start(cl.scene)) {
     std::fprintf(stderr, "pinrova: %s\n", engine.lastError().c_str());
@@ -67,6 +73,19 @@ EngineConfig engineConfig(const CommandLine& cl) {
   return config;
 }
 
+// The "regionCode" setting, which the app services need before the engine has read its settings:
+// the shipped file, the data folder's file, then the script's settings, as the engine reads them.
+// The read is quiet: the engine reads the same again and reports whatever is wrong in them.
+std::string regionSetting(const EngineConfig& config, const CommandLine& cl, const AutomationDriver& driver) {
+  log::setEchoToStderr(false);
+  Settings settings;
+  settings.loadFiles(config.assetsFolder / "settings.json",
+                     config.dataFolder.empty() ? std::filesystem::path() : config.dataFolder / "settings.json");
+  if (!cl.script.empty()) driver.applySettings(settings);
+  log::setEchoToStderr(true);
+  return settings.getString("regionCode");
+}
+
 // Runs the automation step before a frame; false (with the exit code set) when the run must end.
 bool scriptStep(AutomationDriver& driver, Engine& engine, int& exitCode) {
   driver.beforeFrame(engine);
@@ -79,17 +98,18 @@ bool scriptStep(AutomationDriver& driver, Engine& engine, int& exitCode) {
 }
 
 int runHeadless(const CommandLine& cl) {
+  AutomationDriver driver;
+  const bool scripted = !cl.script.empty();
+  if (!loadScript(cl, driver)) return kExitBadInput;
+  const EngineConfig config = engineConfig(cl);
   EngineBackends backends;
-  auto app = std::make_unique<HeadlessAppServices>();
+  auto app = std::make_unique<HeadlessAppServices>(regionSetting(config, cl, driver));
   app->setScreenSize({cl.screenWidth, cl.screenHeight});
   backends.app = std::move(app);
   // Silent, but with the clips' real lengths, so what plays ends when it would in a window.
   backends.audio = std::make_unique<HeadlessAudio>(ClipCatalogue::loadGenerated());
-  Engine engine(engineConfig(cl), std::move(backends));
-
-  AutomationDriver driver;
-  const bool scripted = !cl.script.empty();
-  if (!loadScriptAndStart(cl, engine, driver)) return kExitBadInput;
+  Engine engine(config, std::move(backends));
+  if (!startEngine(cl, engine, driver)) return kExitBadInput;
 
   // Headless frames are a fixed 1/60 s, so a seeded run plays out the same every time; without
   // --fast the loop sleeps to keep to real time.
@@ -177,6 +197,10 @@ class WindowedFrame {
 };
 
 int runWindowed(const CommandLine& cl) {
+  AutomationDriver driver;
+  const bool scripted = !cl.script.empty();
+  if (!loadScript(cl, driver)) return kExitBadInput;
+
   WindowConfig windowConfig;
   windowConfig.width = cl.windowWidth;
   windowConfig.height = cl.windowHeight;
@@ -198,13 +222,13 @@ int runWindowed(const CommandLine& cl) {
   GlTextRenderer text(fonts);
   renderer.setTextRenderer(&text);
 
+  const EngineConfig config = engineConfig(cl);
   EngineBackends backends;
-  auto app = std::make_unique<DesktopAppServices>();
+  auto app = std::make_unique<DesktopAppServices>(regionSetting(config, cl, driver));
   app->setWindow(window->handle());
   backends.app = std::move(app);
   backends.text = std::make_unique<FreeTypeTextMeasurer>(fonts);
   backends.audio = std::make_unique<SdlAudio>();
-  const EngineConfig config = engineConfig(cl);
   Engine engine(config, std::move(backends));
   renderer.setTextMeasurer(engine.services().text);
 
@@ -228,9 +252,7 @@ int runWindowed(const CommandLine& cl) {
     ~CaptureHandlerReset() { ScreenshotCapture::setCaptureHandler({}); }
   } captureHandlerReset;
 
-  AutomationDriver driver;
-  const bool scripted = !cl.script.empty();
-  if (!loadScriptAndStart(cl, engine, driver)) return kExitBadInput;
+  if (!startEngine(cl, engine, driver)) return kExitBadInput;
 
   WindowedFrame frame(cl, engine, *window, scripted ? &driver : nullptr);
   const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -275,7 +297,10 @@ int runGame(const CommandLine& cl) {
   }
   registerEngineComponents();
   registerGameScripts();
-  return cl.headless ? runHeadless(cl) : runWindowed(cl);
+  const int code = cl.headless ? runHeadless(cl) : runWindowed(cl);
+  // Closing every subsystem still leaves SDL's own global state; SDL_Quit releases it.
+  SDL_Quit();
+  return code;
 }
 
 }  // namespace pinrova

@@ -245,8 +245,9 @@ void mainScript::rewardcoin(int /*no*/) { requestRewardedAd(*this, 7); }
 void mainScript::GetReward() { addCoins(100); }
 
 void mainScript::requestRewardedAd(const Component& from, int rewardNo) {
-  // The ad manager outlives scene changes, so it may sit in the persistent scene. It is reached by
-  // its class name: the shop and the wallet work the same in scenes and builds without adverts.
+  // The live ad manager outlives scene changes, so it sits among the persistent objects; a manager
+  // object of the running scene is then a later one that holds no adverts. It is reached by its
+  // class name: the shop and the wallet work the same in scenes and builds without adverts.
   const Services& services = from.services();
   auto ask = [rewardNo](const Scene& scene) {
     for (Behaviour* script : scene.behaviours()) {
@@ -257,8 +258,8 @@ void mainScript::requestRewardedAd(const Component& from, int rewardNo) {
     }
     return false;
   };
-  if (ask(from.scene())) return;
   if (services.scenes && ask(services.scenes->persistentScene())) return;
+  if (ask(from.scene())) return;
   log::info("no ad manager in this run: rewarded advert {} not shown", rewardNo);
 }
 

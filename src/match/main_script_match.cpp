@@ -151,10 +151,11 @@ void mainScript::startGame() {
   if (playerCount != 1) showCurrentTurnDisplay();
 
   const int randomBall = services().random->range(0, 8);
-  curSelectedBall[1] = gameMode == VS_CPU ? randomBall : services().prefs->getInt("curSelectedBall1", randomBall);
+  curSelectedBall[1] = gameMode == VS_CPU ? randomBall : storedIndex("curSelectedBall1", randomBall, 8);
 
   switchScreen(showHelpScreen ? "Help" : "InGame");
   adDisplacement = 0;
+  if (GAdManager::inst) GAdManager::inst->setBannerHidden(true);
 
   if (!firstEntryAdShown) {
     firstEntryAdShown = true;

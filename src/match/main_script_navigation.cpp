@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/g_ad_manager.hpp"
 #include "match/main_script.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/settings.hpp"
@@ -51,11 +52,14 @@ Behaviour* scriptIn(const Scene& scene, std::string_view className) {
 }
 
 // Scripts of other subsystems (the ad manager, the promotion, the tooltips) are reached by class
-// name, so the controller works the same in scenes and builds without them.
+// name, so the controller works the same in scenes and builds without them. The objects that
+// outlive scene changes come first: the live ad manager sits there, and a manager object of the
+// running scene is then a later one that does nothing.
 Behaviour* findScript(const Component& from, std::string_view className) {
-  if (Behaviour* found = scriptIn(from.scene(), className)) return found;
-  if (from.services().scenes) return scriptIn(from.services().scenes->persistentScene(), className);
-  return nullptr;
+  if (from.services().scenes) {
+    if (Behaviour* found = scriptIn(from.services().scenes->persistentScene(), className)) return found;
+  }
+  return scriptIn(from.scene(), className);
 }
 
 // A static bool of a registered class; false when the class or field does not exist.
@@ -229,6 +233,7 @@ void mainScript::quitToMainMenu() {
   if (!bGameComplete) callOn(findScript(*this, "GAdManager"), "ShowInterstitialAd");
   // 2-5.
   adDisplacement = 100;
+  if (GAdManager::inst) GAdManager::inst->setBannerHidden(false);
   if (bGameComplete) {
     if (musicAudioSource) musicAudioSource->stop();
     setMusicPlayerNextTrack(true);

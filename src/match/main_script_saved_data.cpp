@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "match/main_script.hpp"
+#include "match/rules/standings_text.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/prefs/preference_store.hpp"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr int kPlayerSlots = 4;
 constexpr int kHighScoreSlots = 5;
-constexpr int kBallsPerSet = 8;  // players 2-4 who never chose a ball get one of the first set
+constexpr int kBallsPerSet = 8;  // also the turntable's places: a stored place is 0-7 whatever the set
 constexpr int kBallSets = 2;
 static_assert(kBallsPerSet * kBallSets == mainScript::ballTextureCount);
 
@@ -155,11 +156,11 @@ void mainScript::loadSavedData() {
   bestScore = readInt(prefs, "bestScore", 0);
   averageScore = averageScoreText(totalScore, totalGamesPlayed);
 
-  // Players 2-4 who never chose a ball get a fresh random one at every start.
-  curSelectedBall[0] = readIndex(prefs, "curSelectedBall0", 0, ballTextureCount);
+  // Players 2-4 who never chose a ball get a fresh random place at every start.
+  curSelectedBall[0] = readIndex(prefs, "curSelectedBall0", 0, kBallsPerSet);
   for (int i = 1; i < kPlayerSlots; ++i) {
     const int fallback = random.range(0, kBallsPerSet);
-    curSelectedBall[i] = readIndex(prefs, fmt::format("curSelectedBall{}", i), fallback, ballTextureCount);
+    curSelectedBall[i] = readIndex(prefs, fmt::format("curSelectedBall{}", i), fallback, kBallsPerSet);
   }
   for (int i = 0; i < kPlayerSlots; ++i) {
     ballSelectionGroup[i] = readIndex(prefs, fmt::format("ballSelectionGroup{}", i), 0, kBallSets);
@@ -198,9 +199,7 @@ void mainScript::setHighScoresText() {
   std::string text;
   for (int i = 0; i < kHighScoreSlots; ++i) {
     if (i > 0) text += '\n';
-    text += highscoresNamesArray[i];
-    text += " :  ";
-    text += highscoresArray[i] >= 1 ? std::to_string(highscoresArray[i]) : "--";
+    text += match::nameAndScoreLine(highscoresNamesArray[i], highscoresArray[i] >= 1 ? std::to_string(highscoresArray[i]) : "--");
   }
   if (highScoreText) highScoreText->setText(std::move(text));
 }

@@ -4,11 +4,18 @@ panel of the game-over screen, and the more-games promotion overlay."""
 from game_scene.common import FULL, WHITE, DARK, node, rect, panel, card, text, button
 
 
+def ad_manager():
+    """The ad manager's root object. The boot scene's is the live one: it outlives scene changes,
+    so the game scene's copy is a later manager object that does nothing (it serves runs that
+    start in the game scene)."""
+    return node("AdManager", components=[{"type": "GAdManager"}])
+
+
 def ad_services():
-    """Root objects: the ad manager (its object outlives scene changes) and the start-up scripts of
-    consent, analytics and crash reports, which run at each start of the scene."""
+    """Root objects: the ad manager and the start-up scripts of consent, analytics and crash
+    reports, which run at each start of the scene."""
     return [
-        node("AdManager", components=[{"type": "GAdManager"}]),
+        ad_manager(),
         node("OnlineServices", components=[{"type": "GDPRScript"}, {"type": "analyticsSetup"},
                                            {"type": "CrashReportInit"}]),
     ]

@@ -11,6 +11,9 @@ SHOP = "Canvas/Shop"
 GOLD = [1, 0.85, 0.2, 1]
 CARD = [0.12, 0.14, 0.24, 0.97]
 INK = [0.07, 0.08, 0.14, 1]
+# The shop's bottom buttons stand clear of the advert banner, a 170-unit strip along the bottom edge
+# that stays up over every screen once it has loaded.
+BOTTOM_ROW_Y = 250
 
 # [SECTION] Balls: 16 skins ("BallTextures/<i>"); skin 0 is everyone's from the start.
 # (name, price in coins or None for free, offers a rewarded advert)
@@ -219,7 +222,7 @@ def balls_tab():
         image("PreviewGlow", rect((0, 350), (700, 700)), "Shop/glow", [0.55, 0.7, 1, 0.45]),
         image("Preview", rect((0, 360), (400, 400)), "Shop/ball0",
               extra=[{"type": "BallPreviewImage", "ball": "shopPreviewBall", "iconFolder": "Shop/ball"}]),
-        row(f"{SHOP}/Balls/Row", -290, [ball_card(i) for i in range(len(BALLS))]),
+        row(f"{SHOP}/Balls/Row", -250, [ball_card(i) for i in range(len(BALLS))]),
     ])
 
 
@@ -276,8 +279,8 @@ def themes_panel():
         text("Hint", rect((0, -260), (900, 80), (0.5, 1)), "Tap a theme to light the lanes your way.", 42,
              color=[0.8, 0.87, 1, 1]),
         node("Grid", rect=rect((0, 40), (1080, 1200)), children=cards),
-        pressable("CloseBtn", rect((0, 170), (470, 140), (0.5, 0)), [on(SHOP, "shopmanager", "closeThemes")], "Shop/wide",
-                  label="DONE", size=56),
+        pressable("CloseBtn", rect((0, BOTTOM_ROW_Y), (470, 140), (0.5, 0)), [on(SHOP, "shopmanager", "closeThemes")],
+                  "Shop/wide", label="DONE", size=56),
     ])
 
 
@@ -321,16 +324,17 @@ def shop():
         tab_button("TrailsTab", 215, "TRAILS", 1),
         balls_tab(),
         trails_tab(),
-        pressable("FreeCoinsBtn", rect((-250, 150), (470, 140), (0.5, 0)), [ctrl("rewardcoin", 0)], "Shop/wide",
+        pressable("FreeCoinsBtn", rect((-250, BOTTOM_ROW_Y), (470, 120), (0.5, 0)), [ctrl("rewardcoin", 0)], "Shop/wide",
                   [0.3, 0.75, 0.45, 1], children=[
                       image("Icon", rect((-160, 0), (84, 84)), "Shop/video"),
                       text("Text", rect((10, 0), (200, 120)), "+100", 54),
                       node("CoinSpot", rect=rect((140, 0), (84, 84)))]),
-        pressable("ThemesBtn", rect((250, 150), (470, 140), (0.5, 0)), [on(SHOP, "shopmanager", "openThemes")], "Shop/wide",
+        pressable("ThemesBtn", rect((250, BOTTOM_ROW_Y), (470, 120), (0.5, 0)), [on(SHOP, "shopmanager", "openThemes")],
+                  "Shop/wide",
                   [0.45, 0.35, 0.85, 1], label="THEMES", size=50),
         # Its fly starts 3 s after the scene does (the shop is built shown) and moves only while the
         # shop is open, so the first visit to the shop sees a coin fly from the advert button to the balance.
-        image("FlyingCoin", rect((-110, 150), (84, 84), (0.5, 0)), "UI/coin",
+        image("FlyingCoin", rect((-110, BOTTOM_ROW_Y), (84, 84), (0.5, 0)), "UI/coin",
               extra=[{"type": "coins", "startPosition": f"{SHOP}/FreeCoinsBtn/CoinSpot", "endPosition": f"{SHOP}/Wallet/Coin",
                       "duration": 0.8}]),
         detail_panel(),

@@ -28,7 +28,8 @@ def stat_binding(variable):
 def game_name():
     """The game's title over the menus: the logo, sliding up out of the screen when a menu other than
     the main menu, About or High Scores is on show (gameNameIn / gameNameOut)."""
-    return node("GameName", rect=rect((0, -540), (780, 390), (0.5, 1), (0.5, 0)),
+    # Its bottom edge sits 510 below the top: clear of the Play button on a 3:4 screen too.
+    return node("GameName", rect=rect((0, -510), (720, 360), (0.5, 1), (0.5, 0)),
                 components=[image("UI/logo", WHITE, raycast=False), *anim(game_name=True)])
 
 
@@ -240,9 +241,10 @@ def settings():
         text("SpinLabel", rect((0, 50), (820, 60)), "HOW TO SPIN THE BALL", 36, color=GOLD, extra=POP),
         spin_row(1, -40, "DRAG AFTER THE THROW"),
         spin_row(2, -165, "HOOK IN THE SWIPE"),
-        button("PrivacyBtn", rect((0, -370), (600, 110)), "PRIVACY POLICY", [CLICK, "PrivacyPolicybtn"], SLATE, 40,
+        # Low enough that the second row's tooltip opens clear of them.
+        button("PrivacyBtn", rect((0, -420), (600, 110)), "PRIVACY POLICY", [CLICK, "PrivacyPolicybtn"], SLATE, 40,
                "UI/shield", extra=POP),
-        button("ResetStatsBtn", rect((0, -500), (600, 110)), "RESET STATISTICS", [CLICK, "askResetStats"], RED, 40,
+        button("ResetStatsBtn", rect((0, -545), (600, 110)), "RESET STATISTICS", [CLICK, "askResetStats"], RED, 40,
                "UI/restart", extra=POP),
         tooltip(1, -160, "Roll first, then drag left or right while the ball travels to curve it."),
         tooltip(2, -285, "Curve your swipe: finish it off to one side to hook the ball."),

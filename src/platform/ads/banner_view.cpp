@@ -35,7 +35,7 @@ void BannerView::loadAd(const AdRequest&) {
                         return;
                       }
                       banner->loaded_ = std::move(*loaded);
-                      live->showBanner(banner);
+                      if (!banner->hidden_) live->showBanner(banner);
                       if (banner->onBannerAdLoaded) banner->onBannerAdLoaded();
                     });
 }
@@ -44,6 +44,19 @@ void BannerView::destroy() {
   if (destroyed_) return;
   destroyed_ = true;
   if (auto sdk = sdk_.lock()) sdk->hideBanner(*this);
+}
+
+void BannerView::hide() {
+  if (hidden_ || destroyed_) return;
+  hidden_ = true;
+  if (auto sdk = sdk_.lock()) sdk->hideBanner(*this);
+}
+
+void BannerView::show() {
+  if (!hidden_ || destroyed_) return;
+  hidden_ = false;
+  if (!loaded_) return;
+  if (auto sdk = sdk_.lock()) sdk->showBanner(shared_from_this());
 }
 
 AdContent BannerView::content() const {

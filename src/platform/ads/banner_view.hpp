@@ -22,12 +22,16 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
   void loadAd(const AdRequest& request);
   // Takes the banner off the screen for good.
   void destroy();
+  // Takes the banner off the screen for a while (it keeps its creative), and puts it back.
+  void hide();
+  void show();
 
   const std::string& unitId() const { return unitId_; }
   AdSize size() const { return size_; }
   AdPosition position() const { return position_; }
   bool isLoaded() const { return loaded_.has_value(); }
   bool isDestroyed() const { return destroyed_; }
+  bool isHidden() const { return hidden_; }
   const std::optional<HouseAds::LoadedCreative>& creative() const { return loaded_; }
 
   std::function<void()> onBannerAdLoaded;
@@ -46,6 +50,7 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
   std::optional<HouseAds::LoadedCreative> loaded_;
   bool loading_ = false;
   bool destroyed_ = false;
+  bool hidden_ = false;
 };
 
 }  // namespace pinrova

@@ -39,6 +39,25 @@ std::optional<PictureSize> pngSize(std::string_view b, std::string& error) {
   return PictureSize{PictureFormat::Png, static_cast<int>(width), static_cast<int>(height)};
 }
 
+// SDL_image's reader does not tell libpng about a short read, so a chunk whose length runs past
+// the end of the data makes libpng read and checksum up to 2 GiB of nothing: a few hundred bytes
+// could stall the game for minutes. Every chunk up to IEND must lie inside the data.
+bool pngChunksFit(std::string_view b, std::string& error) {
+  std::size_t at = 8;  // after the signature
+  while (b.size() - at >= 12) {
+    const std::uint32_t length = bigEndian32(b, at);
+    const std::string_view type = b.substr(at + 4, 4);
+    if (length > b.size() - at - 12) {
+      error = fmt::format("PNG chunk at byte {} declares {} bytes, past the end of the data", at, length);
+      return false;
+    }
+    at += 12 + static_cast<std::size_t>(length);
+    if (type == "IEND") return true;
+  }
+  error = "PNG data ends before its IEND chunk";
+  return false;
+}
+
 bool isStartOfFrame(unsigned char marker) {
   // SOF0..SOF15 except DHT (C4), JPG (C8) and DAC (CC).
   return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
@@ -105,6 +124,8 @@ std::optional<RuntimeImage> decodePicture(std::string_view bytes, const PictureL
                         limits.maxHeight);
     return std::nullopt;
   }
+
+  if (size->format == PictureFormat::Png && !pngChunksFit(bytes, error)) return std::nullopt;
 
   initDecodersOnce();
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -54,6 +54,9 @@ class HeadlessAudio : public AudioBackend {
   bool isPlaying(VoiceId voice) const override;
   void update(double realStepSeconds) override;
 
+  // The first kMaxPlayRecords plays, for tests to check; a long headless run would otherwise
+  // grow this record by every sound it ever plays.
+  static constexpr std::size_t kMaxPlayRecords = 1024;
   const std::vector<PlayRecord>& plays() const { return plays_; }
   float volumeOf(VoiceId voice) const;
 

@@ -10,7 +10,7 @@ VoiceId HeadlessAudio::play(const std::shared_ptr<const AudioClip>& clip, float 
   if (!clip) return 0;
   const VoiceId id = nextVoice_++;
   voices_.push_back({id, clip, volume, loop, clock_ + clip->lengthSeconds});
-  plays_.push_back({clip->path, volume, loop, clock_});
+  if (plays_.size() < kMaxPlayRecords) plays_.push_back({clip->path, volume, loop, clock_});
   return id;
 }
 

@@ -98,27 +98,23 @@ std::string readValue(const nlohmann::json& value, V& out) {
 
 }  // namespace json_detail
 
-// Parses `text` as one JSON object. Fails when the text is over the size cap, empty or blank,
-// not valid JSON, nested deeper than the cap, or something other than an object.
-inline JsonReadResult parseJsonObject(std::string_view text, nlohmann::json& outObject,
-                                      const JsonLimits& limits = {}) {
-  if (text.size() > limits.maxBytes) {
-    return {fmt::format("document is {} bytes, over the limit of {}", text.size(), limits.maxBytes)};
-  }
-  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return {"document is empty"};
-
+// Parses `text` as any one JSON value, refusing containers nested deeper than `maxDepth` (the
+// outermost counts as level 1). Fails when the text is not valid JSON (an empty text is not).
+// `allowComments` accepts /* */ and // comments, which hand-written files use.
+inline JsonReadResult parseJsonValue(std::string_view text, nlohmann::json& out, int maxDepth,
+                                     bool allowComments = false) {
   // The parser itself is not recursive; refusing deep containers as they open keeps the tree we
   // build (and later copy) shallow.
   bool tooDeep = false;
   const auto limitDepth = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
     const bool opens = event == nlohmann::json::parse_event_t::object_start ||
                        event == nlohmann::json::parse_event_t::array_start;
-    if (opens && depth >= limits.maxDepth) tooDeep = true;
+    if (opens && depth >= maxDepth) tooDeep = true;
     return !tooDeep;
   };
   nlohmann::json parsed;
   try {
-    parsed = nlohmann::json::parse(text.begin(), text.end(), limitDepth);
+    parsed = nlohmann::json::parse(text.begin(), text.end(), limitDepth, true, allowComments);
   } catch (const nlohmann::json::exception& e) {
     if (!tooDeep) {
       // what() starts with "[json.exception.parse_error.101] "; the rest is the useful part.
@@ -129,7 +125,21 @@ inline JsonReadResult parseJsonObject(std::string_view text, nlohmann::json& out
       return {fmt::format("not valid JSON: {}", why)};
     }
   }
-  if (tooDeep) return {fmt::format("document is nested deeper than {} levels", limits.maxDepth)};
+  if (tooDeep) return {fmt::format("document is nested deeper than {} levels", maxDepth)};
+  out = std::move(parsed);
+  return {};
+}
+
+// Parses `text` as one JSON object. Fails when the text is over the size cap, empty or blank,
+// not valid JSON, nested deeper than the cap, or something other than an object.
+inline JsonReadResult parseJsonObject(std::string_view text, nlohmann::json& outObject,
+                                      const JsonLimits& limits = {}) {
+  if (text.size() > limits.maxBytes) {
+    return {fmt::format("document is {} bytes, over the limit of {}", text.size(), limits.maxBytes)};
+  }
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return {"document is empty"};
+  nlohmann::json parsed;
+  if (JsonReadResult read = parseJsonValue(text, parsed, limits.maxDepth); !read.ok()) return read;
   if (!parsed.is_object()) return {fmt::format("document is not a JSON object but {}", parsed.type_name())};
   outObject = std::move(parsed);
   return {};

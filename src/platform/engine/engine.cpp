@@ -93,11 +93,24 @@ void Engine::forEachLiveBehaviour(const std::function<void(Behaviour&)>& fn) {
 }
 
 void Engine::runFirstFrames() {
-  forEachLiveBehaviour([](Behaviour& b) {
-    if (b.firstFrameDone_) return;
-    b.firstFrameDone_ = true;
-    b.onFirstFrame();
-  });
+  // Runs several times a frame and almost never finds a script waiting: the flag is looked at
+  // before the costlier liveness check, and only waiting scripts are copied.
+  frameList_.clear();
+  const auto collectWaiting = [this](const Scene& scene) {
+    for (Behaviour* b : scene.behaviours()) {
+      if (b && !b->firstFrameDone_) frameList_.push_back(b);
+    }
+  };
+  if (Scene* active = scenes_.activeScene()) collectWaiting(*active);
+  collectWaiting(scenes_.persistentScene());
+  // Scripts made by these first frames wait for the next pass.
+  const std::size_t count = frameList_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Behaviour* b = frameList_[i];
+    if (b->firstFrameDone_ || b->gameObject().isDestroyed() || !b->isActiveAndEnabled()) continue;
+    b->firstFrameDone_ = true;
+    b->onFirstFrame();
+  }
 }
 
 bool Engine::callDeferred(InstanceId instance, const std::string& method) {

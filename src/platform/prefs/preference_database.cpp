@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <fstream>
 #include <fmt/format.h>
 #include <system_error>
 
@@ -60,15 +61,25 @@ Scalar queryScalar(sqlite3* db, const char* sql) {
   return result;
 }
 
+// SQLite opens a file whose header asks for a newer file format than it writes (byte 18, the write
+// version, above 2) read-only without a word, and every later save would fail.
+bool headerForbidsWriting(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  char header[19] = {};
+  if (!in.read(header, sizeof header)) return false;
+  return std::string_view(header, 16) == std::string_view("SQLite format 3\0", 16) &&
+         static_cast<unsigned char>(header[18]) > 2;
+}
+
 PreferenceDatabase::Failure classify(int rc, bool existedBefore) {
+  // Only a file whose contents SQLite refuses is damaged. A full, read-only or failing disk says
+  // nothing about the file, and moving it aside then would hide the player's data for good.
   switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-      return PreferenceDatabase::Failure::Unavailable;
-    default:
-      // Anything else on a file that was there means the file itself is unusable.
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
       return existedBefore ? PreferenceDatabase::Failure::Damaged : PreferenceDatabase::Failure::Unavailable;
+    default:
+      return PreferenceDatabase::Failure::Unavailable;
   }
 }
 
@@ -112,6 +123,11 @@ PreferenceDatabase::OpenResult PreferenceDatabase::open(const std::filesystem::p
   OpenResult result;
   std::error_code ignored;
   const bool existedBefore = std::filesystem::exists(file, ignored);
+  if (existedBefore && headerForbidsWriting(file)) {
+    result.failure = Failure::Damaged;
+    result.reason = "its header does not allow changes";
+    return result;
+  }
 
   // One thread uses the connection, so SQLite's own mutexes are not needed.
   sqlite3* connection = nullptr;
@@ -143,7 +159,11 @@ bool PreferenceDatabase::prepareForUse(bool existedBefore, OpenResult& outResult
   // Until the file has passed its checks, closing must not checkpoint into it.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  if (sqlite3_db_readonly(db_, "main") == 1) return damaged("the file cannot be written");
+  if (sqlite3_db_readonly(db_, "main") == 1) {
+    outResult.failure = Failure::Unavailable;
+    outResult.reason = "the file cannot be written";
+    return false;
+  }
 
   const Scalar objects = queryScalar(db_, "SELECT count(*) FROM sqlite_schema");
   if (objects.rc != SQLITE_OK) return fail(objects.rc);
@@ -179,7 +199,10 @@ bool PreferenceDatabase::prepareForUse(bool existedBefore, OpenResult& outResult
     }
   }
 
-  const Scalar check = queryScalar(db_, "PRAGMA quick_check");
+  // The full check, not quick_check: a file whose keys are out of order passes the quick one, and
+  // then lookups by key miss rows, so a saved value is written beside the old one and lost on the
+  // next start. The file is small, so the full check costs little.
+  const Scalar check = queryScalar(db_, "PRAGMA integrity_check");
   if (check.rc != SQLITE_OK) return fail(check.rc);
   if (check.text != "ok") return damaged(check.text);
 

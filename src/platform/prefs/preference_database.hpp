@@ -25,7 +25,7 @@ class PreferenceDatabase {
   enum class Failure {
     None,
     Damaged,      // the file exists but is not a healthy store of ours: move it aside
-    Unavailable,  // the file cannot be used right now (busy, cannot be created): leave it alone
+    Unavailable,  // the file cannot be used right now (busy, read-only, disk full): leave it alone
   };
 
   struct OpenResult {

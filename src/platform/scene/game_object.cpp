@@ -10,9 +10,9 @@ namespace pinrova {
 
 GameObject::GameObject(Scene& scene, std::string name, bool withRectTransform)
     : scene_(&scene), name_(std::move(name)), id_(nextInstanceId()) {
-  std::unique_ptr<Component> transform =
-      withRectTransform ? std::unique_ptr<Component>(new RectTransform()) : std::unique_ptr<Component>(new Transform());
-  transform_ = static_cast<Transform*>(transform.get());
+  if (withRectTransform) transform_ = rectTransform_ = new RectTransform();
+  else transform_ = new Transform();
+  std::unique_ptr<Component> transform(transform_);
   attach(std::move(transform), false);
 }
 

@@ -38,7 +38,7 @@ class GameObject {
 
   Transform& transform() const { return *transform_; }
   // The rectangle transform of an interface element, or null for a 3D object.
-  RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+  RectTransform* rectTransform() const { return rectTransform_; }
   GameObject* parent() const;
   Scene& scene() const { return *scene_; }
   InstanceId instanceId() const { return id_; }
@@ -94,6 +94,7 @@ class GameObject {
   bool destroyPending_ = false;
   InstanceId id_;
   Transform* transform_ = nullptr;  // owned as components_[0]
+  RectTransform* rectTransform_ = nullptr;  // the same object when it is one; asked for on every layout pass
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -16,6 +16,19 @@ glm::vec2 RectTransform::pivotInParent(const Rect& parentLocalRect) const {
   return anchorLow + (anchorHigh - anchorLow) * pivot_ + anchoredPosition_;
 }
 
+void RectTransform::change(glm::vec2& field, glm::vec2 value) {
+  if (field == value) return;
+  field = value;
+  markLayoutDirty();
+}
+
+void RectTransform::onPoseChanged() {
+  const glm::vec2 scale(localScale());
+  if (scale == markedScale_) return;
+  markedScale_ = scale;
+  markLayoutDirty();
+}
+
 void RectTransform::markLayoutDirty() {
   if (attached()) gameObject().scene().markLayoutDirty();
 }

@@ -26,11 +26,12 @@ class RectTransform : public Transform {
   glm::vec2 pivot() const { return pivot_; }
   glm::vec2 anchoredPosition() const { return anchoredPosition_; }
   glm::vec2 sizeDelta() const { return sizeDelta_; }
-  void setAnchorMin(glm::vec2 v) { anchorMin_ = v; markLayoutDirty(); }
-  void setAnchorMax(glm::vec2 v) { anchorMax_ = v; markLayoutDirty(); }
-  void setPivot(glm::vec2 v) { pivot_ = v; markLayoutDirty(); }
-  void setAnchoredPosition(glm::vec2 v) { anchoredPosition_ = v; markLayoutDirty(); }
-  void setSizeDelta(glm::vec2 v) { sizeDelta_ = v; markLayoutDirty(); }
+  // Setting the value an element already has lays nothing out again: scripts re-set theirs every frame.
+  void setAnchorMin(glm::vec2 v) { change(anchorMin_, v); }
+  void setAnchorMax(glm::vec2 v) { change(anchorMax_, v); }
+  void setPivot(glm::vec2 v) { change(pivot_, v); }
+  void setAnchoredPosition(glm::vec2 v) { change(anchoredPosition_, v); }
+  void setSizeDelta(glm::vec2 v) { change(sizeDelta_, v); }
 
   // The element's rectangle in its own space (origin at the pivot) for a parent of `parentSize`.
   Rect localRect(glm::vec2 parentSize) const;
@@ -42,8 +43,11 @@ class RectTransform : public Transform {
   void setCanvasRect(const Rect& rect) { canvasRect_ = rect; }
 
  private:
+  void change(glm::vec2& field, glm::vec2 value);
   void markLayoutDirty();
-  void onPoseChanged() override { markLayoutDirty(); }
+  // Of the pose only the scale places a rectangle (the layout ignores rotation), so a turn, a
+  // parent's move or the same scale set again leave the layout as it is.
+  void onPoseChanged() override;
 
   glm::vec2 anchorMin_{0.5f};
   glm::vec2 anchorMax_{0.5f};
@@ -51,6 +55,7 @@ class RectTransform : public Transform {
   glm::vec2 anchoredPosition_{0.0f};
   glm::vec2 sizeDelta_{100.0f};
   Rect canvasRect_;
+  glm::vec2 markedScale_{1.0f};  // the local scale the layout was last told about
 };
 
 }  // namespace pinrova

@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/json_record.hpp"
 #include "platform/core/log.hpp"
 #include "platform/scene/class_registry.hpp"
 
@@ -16,6 +17,9 @@ const std::set<std::string, std::less<>> kObjectKeys = {"name",  "active", "tag"
 const std::set<std::string, std::less<>> kRectKeys = {"anchorMin", "anchorMax", "pivot", "anchoredPosition",
                                                       "sizeDelta"};
 constexpr std::size_t kMaxSceneBytes = 16u << 20;
+// The game's scenes nest 26 levels; copying a document recurses once per level, so a file nested
+// many thousand levels deep would overflow the stack.
+constexpr int kMaxSceneDepth = 256;
 
 std::string joinWhere(const std::string& file, const std::string& path, const std::string& field) {
   std::string out = file + ": " + (path.empty() ? "(root)" : path);
@@ -276,10 +280,8 @@ bool readSceneDocument(const std::filesystem::path& file, nlohmann::json& out, S
     error.message = file.string() + ": cannot read the scene file";
     return false;
   }
-  try {
-    out = nlohmann::json::parse(text.str(), nullptr, true, true);
-  } catch (const nlohmann::json::parse_error& e) {
-    error.message = file.string() + ": not valid JSON: " + e.what();
+  if (JsonReadResult parsed = parseJsonValue(text.str(), out, kMaxSceneDepth, true); !parsed.ok()) {
+    error.message = file.string() + ": " + parsed.error;
     return false;
   }
   return true;

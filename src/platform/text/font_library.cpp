@@ -64,6 +64,8 @@ std::vector<fs::path> searchRoots(const FontLibraryConfig& config) {
       list.remove_prefix(colon + 1);
     }
   }
+  // PINROVA_SYSTEM_FONTS=0 keeps to the folders named so far: a machine without fonts, on demand.
+  if (const char* system = std::getenv("PINROVA_SYSTEM_FONTS"); system && std::string_view(system) == "0") return roots;
   roots.emplace_back("/usr/share/fonts");
   roots.emplace_back("/usr/local/share/fonts");
   if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome) {

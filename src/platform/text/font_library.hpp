@@ -21,7 +21,8 @@ struct FontLibraryConfig {
   // Searched first, in order, each with its subfolders. A folder that is missing is logged.
   std::vector<std::filesystem::path> searchDirs;
   // Then the folders in $PINROVA_FONT_DIR (':'-separated) and the usual system and user font
-  // folders (/usr/share/fonts, /usr/local/share/fonts, ~/.local/share/fonts, ~/.fonts).
+  // folders (/usr/share/fonts, /usr/local/share/fonts, ~/.local/share/fonts, ~/.fonts); the latter
+  // are left out when $PINROVA_SYSTEM_FONTS is "0".
   bool searchSystemDirs = true;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/core/log.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/scene.hpp"
+#include "platform/ui/exact_component.hpp"
 
 namespace pinrova {
 
@@ -47,7 +48,7 @@ void Canvas::markLayoutDirty() {
 Canvas* rootCanvasOf(const GameObject& object) {
   Canvas* found = nullptr;
   for (const GameObject* o = &object; o; o = o->parent()) {
-    if (Canvas* c = o->getComponent<Canvas>()) found = c;
+    if (Canvas* c = exactComponent<Canvas>(*o)) found = c;
   }
   return found;
 }

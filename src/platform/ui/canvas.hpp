@@ -24,7 +24,7 @@ struct CanvasScale {
 
 CanvasScale canvasScaleFor(glm::vec2 screenPixels, glm::vec2 referenceResolution, float matchWidthOrHeight);
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   static constexpr glm::vec2 kDefaultReferenceResolution{1080.0f, 1920.0f};
 

@@ -9,7 +9,7 @@
 
 namespace pinrova {
 
-class LayoutElement : public Component {
+class LayoutElement final : public Component {
  public:
   static constexpr float kUnset = -1.0f;
 

@@ -7,6 +7,7 @@
 #include "platform/scene/scene.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
+#include "platform/ui/exact_component.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/input_field.hpp"
 #include "platform/ui/layout_element.hpp"
@@ -22,7 +23,7 @@ namespace {
 // element's sizes on the axes that are not stretched.
 glm::vec2 elementSize(const RectTransform& rect, glm::vec2 parentSize) {
   glm::vec2 size = (rect.anchorMax() - rect.anchorMin()) * parentSize + rect.sizeDelta();
-  const LayoutElement* element = rect.gameObject().getComponent<LayoutElement>();
+  const LayoutElement* element = exactComponent<LayoutElement>(rect.gameObject());
   if (!element || !element->enabled()) return size;
   const glm::vec2 preferred{element->preferredWidth(), element->preferredHeight()};
   const glm::vec2 minimum{element->minWidth(), element->minHeight()};
@@ -136,7 +137,7 @@ bool UiSystem::ensureLayout(Scene& scene, glm::ivec2 screenPixels) {
 }
 
 void UiSystem::collectCanvases(Transform& transform) {
-  if (Canvas* canvas = transform.gameObject().getComponent<Canvas>()) {
+  if (Canvas* canvas = exactComponent<Canvas>(transform.gameObject())) {
     canvases_.push_back(canvas);
     return;
   }

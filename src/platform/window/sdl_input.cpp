@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/core/log.hpp"
 #include "platform/input/input_state.hpp"
 #include "platform/ui/ui_system.hpp"
 
@@ -22,6 +23,10 @@ void SdlInputRouter::handle(const SDL_Event& e, glm::ivec2 windowPoints, glm::iv
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && onFocusLost) onFocusLost();
+      // The frame follows the new size by itself; the line says when an odd size shows oddly.
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        log::info("window resized to {}x{} points", e.window.data1, e.window.data2);
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;

@@ -14,6 +14,7 @@ namespace pinrova {
 namespace {
 
 constexpr const char* kThemeKey = "SelectedTheme";
+constexpr int kFirstTheme = 1;  // a new install's
 
 // Entry `theme` - 1 of `values`, when the list has one.
 template <class T>
@@ -24,7 +25,7 @@ const T* themeValue(const std::vector<T>& values, int theme) {
 }  // namespace
 
 void ThemeManager::onCreated() {
-  const int stored = services().prefs->getInt(kThemeKey, 0);
+  const int stored = services().prefs->getInt(kThemeKey, kFirstTheme);
   if (stored < 0 || stored > static_cast<int>(activeimg.size())) {
     log::error("ThemeManager: stored theme {} is not one of the {} themes; the alley keeps its own look", stored,
                activeimg.size());

@@ -2,7 +2,8 @@
 // The alley themes: each theme gives the lane a tint, the key light a colour and strength, and the
 // room and the sky behind the pins their colours. The chosen theme (1-based `themeno`, 0 = the
 // scene's own look) is stored under "SelectedTheme" and applied again when the game scene starts;
-// its image on the theme screen is marked with `sp`, the others with `defalutsp`.
+// its image on the theme screen is marked with `sp`, the others with `defalutsp`. A new install
+// wears the first theme, so one theme is always marked.
 //
 // Theme t uses entry t - 1 of every look list; a list shorter than that leaves its part as it is.
 

@@ -212,13 +212,21 @@ def tour(width, height):
     s += go("Canvas/MainMenu/PlayBtn", "ModeSelect") + [shot("08_mode_select"),
                                                          {"do": "tap", "path": "Canvas/ModeSelect/PassNPlay/PassNPlay2Btn"}]
     s += dismiss_notice() + [{"do": "waitUntil", "screen": "EnterName", "timeout": 10}, {"do": "wait", "seconds": SETTLE},
-                             shot("09_enter_name"), {"do": "tap", "path": "Canvas/EnterName/StartBtn"},
+                             # Names as players type them: spaces around, an emoji, right-to-left letters.
+                             {"do": "set", "field": "Canvas/EnterName/Image/NamePlayer1:InputField.text",
+                              "value": "  Zo\u00eb \U0001F3B3  "},
+                             {"do": "set", "field": "Canvas/EnterName/Image/NamePlayer2:InputField.text",
+                              "value": "\u0639\u0644\u06cc \u0631\u0636\u0627"},
+                             {"do": "wait", "seconds": 0.2}, shot("09_enter_name"), {"do": "tap", "path": "Canvas/EnterName/StartBtn"},
                              {"do": "waitUntil", "screen": "Help", "timeout": 10}, {"do": "wait", "seconds": SETTLE},
                              shot("10_help"), {"do": "tap", "at": [width // 2, height // 2]},
                              {"do": "waitUntil", "screen": "InGame", "timeout": 10}, {"do": "wait", "seconds": SETTLE},
                              shot("11_in_game_throw_hint")]
     s += go("Canvas/InGame/PauseBtn", "Pause") + [shot("12_pause")]
+    s += go("Canvas/Pause/Panel/SettingsBtn", "Settings") + [shot("12_pause_settings")] + go("Canvas/Settings/BackBtn", "Pause")
     s += go("Canvas/Pause/Panel/QuitBtn", "MessageBox") + [shot("13_message_box_quit")]
+    s += go("Canvas/MessageBox/BG/Buttons/Btn1", "Pause")
+    s += go("Canvas/Pause/Panel/RestartBtn", "MessageBox") + [shot("13_message_box_restart")]
     s += go("Canvas/MessageBox/BG/Buttons/Btn1", "Pause") + go("Canvas/Pause/Panel/ResumeBtn", "InGame")
     s += go("Canvas/InGame/BallSelectBtn", "BallSelect") + [shot("14_ball_select")] + go("Canvas/BallSelect/OkBtn", "InGame")
     s += bowl(width, height) + [{"do": "wait", "seconds": 0.6}, shot("15_in_game_scorecard")] + close_scorecard(width, height)
@@ -250,9 +258,47 @@ def tour(width, height):
     return s
 
 
+def boot_tour(width, height):
+    """A first launch: the boot scene's logo and loading bar, the notice scene typing and done, on to the game."""
+    out = "docs/screenshots/boot"
+    suffix = "" if (width, height) == (540, 960) else f"_{width}x{height}"
+
+    def shot(name):
+        return {"do": "screenshot", "to": f"{out}/{name}{suffix}.png"}
+
+    return [{"do": "wait", "seconds": 0.3}, shot("boot_fade_in"), {"do": "wait", "seconds": 2.5}, shot("boot_logo"),
+            {"do": "waitUntil", "field": "logo.loading", "equals": True, "timeout": 20},
+            {"do": "wait", "seconds": 0.25}, shot("boot_loading"),
+            {"do": "waitUntil", "scene": "Detail", "timeout": 20}, {"do": "wait", "seconds": 1.0}, shot("detail_typing"),
+            {"do": "waitUntil", "object": "Canvas/ContinueBtn", "active": True, "timeout": 30},
+            {"do": "wait", "seconds": 0.5}, shot("detail_continue"), {"do": "tap", "path": "Canvas/ContinueBtn"},
+            {"do": "waitUntil", "scene": "1", "timeout": 10}] + start() + [{"do": "quit"}]
+
+
+def notice_tour(region, name, width=540, height=960):
+    """The region notice over the name screen, for the region the settings give."""
+    panel = "Canvas/EnterName/Containpanel"
+    return {"settings": {"regionCode": region},
+            "steps": start() + go("Canvas/MainMenu/PlayBtn", "ModeSelect") + [
+                {"do": "tap", "path": "Canvas/ModeSelect/SinglePlayerBtn"},
+                {"do": "waitUntil", "object": f"{panel}/Box/OkBtn", "active": True, "timeout": 10},
+                {"do": "wait", "seconds": 0.5},
+                {"do": "screenshot", "to": f"docs/screenshots/boot/{name}.png"}, {"do": "quit"}]}
+
+
+def write_with_settings(name, document):
+    with open(f"{name}.json", "w") as f:
+        json.dump(document, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
 write("pause_settings_round_trip", pause_settings_round_trip())
 write("quit_with_confirmation", quit_with_confirmation())
 write("back_actions", back_actions())
 write("reset_statistics", reset_statistics())
 write("screenshot_tour_540x960", tour(540, 960))
 write("screenshot_tour_768x1024", tour(768, 1024))
+write("screenshot_boot_540x960", boot_tour(540, 960))
+write("screenshot_boot_768x1024", boot_tour(768, 1024))
+for region, shot_name in (("US", "region_notice_en"), ("IN", "region_notice_in"), ("PK", "region_notice_pk")):
+    write_with_settings(f"screenshot_{shot_name}", notice_tour(region, shot_name))

@@ -10,6 +10,7 @@ BALL_CARDS = f"{SHOP}/Balls/Row/Viewport/Content"
 TRAIL_CARDS = f"{SHOP}/Trails/Row/Viewport/Content"
 BALL_SKIN = "ball/ballMesh/TextureBallSkin:MeshRenderer.texture"
 CHOOSER = f"{SHOP}/Trails:PrefabManager"
+NOTICE = "Canvas/EnterName/Containpanel"
 
 # A drag across the upper half of the cards (their pictures take no touch) moves a row by two cards.
 TWO_CARDS_ON = {"do": "swipe", "from": [1000, 860], "to": [40, 860], "seconds": 0.3}
@@ -49,15 +50,15 @@ def unlocked(card, yes=True):
 def start_match(mode, players):
     return [
         {"do": "call", "target": "mainScript", "method": "setGameMode", "arg": mode},
-        # The one-time region notice comes up with the first choice of a mode.
-        {"do": "repeat", "times": 1, "until": {"object": "Canvas/Containpanel", "active": False}, "steps": [
-            {"do": "waitUntil", "object": "Canvas/Containpanel/Box/OkBtn", "active": True, "timeout": 15},
-            {"do": "wait", "seconds": 0.3},
-            {"do": "tap", "path": "Canvas/Containpanel/Box/OkBtn"},
-            {"do": "waitUntil", "object": "Canvas/Containpanel", "active": False, "timeout": 5}]},
         {"do": "call", "target": "mainScript", "method": "setPlayerCount", "arg": players},
         {"do": "call", "target": "mainScript", "method": "switchScreen", "arg": "EnterName"},
         {"do": "waitUntil", "screen": "EnterName", "timeout": 5},
+        # The one-time notice of the first mode choice, closed by its button where it is up.
+        {"do": "repeat", "times": 1, "until": {"object": NOTICE, "active": False}, "steps": [
+            {"do": "waitUntil", "object": f"{NOTICE}/Box/OkBtn", "active": True, "timeout": 15},
+            {"do": "wait", "seconds": 0.3},
+            {"do": "tap", "path": f"{NOTICE}/Box/OkBtn"},
+            {"do": "waitUntil", "object": NOTICE, "active": False, "timeout": 5}]},
         {"do": "call", "target": "mainScript", "method": "startGame"},
         {"do": "waitUntil", "screen": "Help", "timeout": 5},
         {"do": "wait", "seconds": 0.5},

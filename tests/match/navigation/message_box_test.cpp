@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "match/controller/controller_fixture.hpp"
+#include "match/navigation/screen_steps.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/services/app_services.hpp"
 #include "platform/time/game_time.hpp"
@@ -14,19 +12,6 @@
 
 namespace pinrova::test {
 namespace {
-
-bool runUntil(ControllerFixture& f, const std::function<bool()>& done, double seconds = 3.0) {
-  for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-    if (done()) return true;
-    f.frames(1);
-  }
-  return done();
-}
-
-void settleOn(ControllerFixture& f, const std::string& screen) {
-  ASSERT_TRUE(runUntil(f, [&] { return mainScript::curScreen == screen && mainScript::btnAnimValue == 0.0f; }))
-      << "still on " << mainScript::curScreen;
-}
 
 struct Confirmation {
   const char* name;

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "match/controller/controller_fixture.hpp"
+#include "match/navigation/screen_steps.hpp"
 #include "platform/core/settings.hpp"
 #include "platform/scene/class_registry.hpp"
 #include "platform/scene/game_object.hpp"
@@ -14,28 +12,6 @@
 
 namespace pinrova::test {
 namespace {
-
-// Frames until `done` holds, at most `seconds` of frames; true when it held.
-bool runUntil(ControllerFixture& f, const std::function<bool()>& done, double seconds = 3.0) {
-  for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
-    if (done()) return true;
-    f.frames(1);
-  }
-  return done();
-}
-
-// The screen on show once its transition has ended.
-void settleOn(ControllerFixture& f, const std::string& screen) {
-  ASSERT_TRUE(runUntil(f, [&] { return mainScript::curScreen == screen && mainScript::btnAnimValue == 0.0f; }))
-      << "still on " << mainScript::curScreen << " at " << mainScript::btnAnimValue;
-}
-
-void go(ControllerFixture& f, const std::string& screen) {
-  f.ms().switchScreen(screen);
-  settleOn(f, screen);
-}
-
-bool shown(ControllerFixture& f, const std::string& screen) { return f.object("Canvas/" + screen).activeSelf(); }
 
 TEST(Transition, WaitsHalfASecondAfterLoadingThenAnimatesOutSwapsAndAnimatesIn) {
   ControllerFixture f;

@@ -57,7 +57,8 @@ TEST(BadStoredValues, IndexesOutsideTheBallsReadAsTheirDefaults) {
   DamagedStart start([](PreferenceStore& prefs) {
     prefs.setInt("curSelectedBall0", 99);
     prefs.setInt("curSelectedBall1", -3);
-    prefs.setInt("curSelectedBall2", 15);  // the last ball of the second set is fine
+    prefs.setInt("curSelectedBall2", 8);  // a ball of the second set, not a place
+    prefs.setInt("curSelectedBall3", 7);  // the last place is fine
     prefs.setInt("ballSelectionGroup3", 2);
     prefs.setInt("SelectedTextureIndex", 16);
   });
@@ -66,12 +67,15 @@ TEST(BadStoredValues, IndexesOutsideTheBallsReadAsTheirDefaults) {
   EXPECT_EQ(m.curSelectedBall[0], 0);
   EXPECT_GE(m.curSelectedBall[1], 0);
   EXPECT_LT(m.curSelectedBall[1], 8);  // a fresh random ball of the first set
-  EXPECT_EQ(m.curSelectedBall[2], 15);
+  EXPECT_GE(m.curSelectedBall[2], 0);
+  EXPECT_LT(m.curSelectedBall[2], 8);
+  EXPECT_EQ(m.curSelectedBall[3], 7);
   EXPECT_EQ(m.ballSelectionGroup[3], 0);
   EXPECT_EQ(m.selectedIndex, 0);
-  EXPECT_TRUE(f.logs.contains("\"curSelectedBall0\" holds 99, outside 0-15"));
+  EXPECT_TRUE(f.logs.contains("\"curSelectedBall0\" holds 99, outside 0-7"));
   EXPECT_TRUE(f.logs.contains("\"curSelectedBall1\" holds -3"));
-  EXPECT_FALSE(f.logs.contains("\"curSelectedBall2\""));
+  EXPECT_TRUE(f.logs.contains("\"curSelectedBall2\" holds 8, outside 0-7"));
+  EXPECT_FALSE(f.logs.contains("\"curSelectedBall3\""));
   EXPECT_TRUE(f.logs.contains("\"ballSelectionGroup3\" holds 2, outside 0-1"));
   EXPECT_TRUE(f.logs.contains("\"SelectedTextureIndex\" holds 16"));
 }

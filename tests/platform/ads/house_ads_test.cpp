@@ -243,6 +243,13 @@ TEST_F(HouseAdsTest, ABannerStaysUpUntilDestroyedAndItsTapOpensTheLink) {
   EXPECT_EQ(presenter.banner()->headline, "New balls");
   presenter.tapBanner();
   EXPECT_EQ(app.openedUrls(), std::vector<std::string>{"https://www.pinrova.example/shop"});
+
+  // Hidden for a match and back after it, with the creative it had.
+  banner->hide();
+  EXPECT_FALSE(presenter.banner());
+  banner->show();
+  ASSERT_TRUE(presenter.banner());
+  EXPECT_EQ(presenter.banner()->headline, "New balls");
   banner->destroy();
   EXPECT_FALSE(presenter.banner());
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -79,10 +80,28 @@ TEST(PictureDecode, RefusesAHeaderOverTheLimitBeforeDecoding) {
   EXPECT_NE(error.find("768 x 512"), std::string::npos) << error;
 }
 
+// A chunk: length, type, data and a checksum (left wrong: the decoder must refuse it anyway).
+std::string pngChunk(const std::string& type, const std::string& data) {
+  std::string chunk;
+  const auto length = static_cast<std::uint32_t>(data.size());
+  for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>((length >> shift) & 0xff);
+  return chunk + type + data + "\x12\x34\x56\x78";
+}
+
 TEST(PictureDecode, RefusesACorruptBodyBehindAGoodHeader) {
   std::string error;
-  EXPECT_FALSE(decodePicture(pngHeader(64, 64) + "\x12\x34\x56\x78" + std::string(300, 'z'), {}, error));
+  const std::string corrupt = pngHeader(64, 64) + "\x12\x34\x56\x78" + pngChunk("IDAT", std::string(300, 'z'));
+  EXPECT_FALSE(decodePicture(corrupt + pngChunk("IEND", ""), {}, error));
   EXPECT_NE(error.find("does not decode"), std::string::npos) << error;
+
+  // A chunk that claims to run past the end of the data is refused before decoding: the decoder
+  // would read and checksum the missing bytes, up to 2 GiB of them.
+  EXPECT_FALSE(decodePicture(pngHeader(64, 64) + "\x12\x34\x56\x78" + "\x72\x00\x00\x00bKGD" +
+                                 std::string(300, 'z'),
+                             {}, error));
+  EXPECT_NE(error.find("past the end"), std::string::npos) << error;
+  EXPECT_FALSE(decodePicture(corrupt, {}, error)) << "no IEND";
+  EXPECT_NE(error.find("IEND"), std::string::npos) << error;
 
   std::string cut = shippedPicture("shop_icon.png");
   cut.resize(cut.size() / 2);

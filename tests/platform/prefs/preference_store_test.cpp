@@ -240,6 +240,25 @@ TEST_F(PreferenceStoreTest, DamagedFilesAreMovedAsideAndAFreshStoreTakesOver) {
     RawDatabase db(file);
     db.exec("PRAGMA user_version = 2");
   };
+  const auto keysOutOfOrder = [](const fs::path& file) {
+    // Well formed page by page, but a key edited in place now sorts before the one stored ahead of
+    // it: lookups by key would miss rows, and saved values would be lost on the next start.
+    {
+      auto store = PreferenceStore::open(file);
+      store->setInt("ball", 1);
+      store->setInt("coins", 5);
+    }
+    std::string bytes = readBytes(file);
+    bytes.replace(bytes.find("coins"), 5, "aaaaa");
+    writeBytes(file, bytes);
+  };
+  const auto headerForbidsWriting = [](const fs::path& file) {
+    // A file format version SQLite does not know: it opens the file read-only without a word.
+    PreferenceStore::open(file)->setInt("score", 5);
+    std::string bytes = readBytes(file);
+    bytes[18] = 6;
+    writeBytes(file, bytes);
+  };
   const struct {
     const char* name;
     std::function<void(const fs::path&)> make;
@@ -249,6 +268,8 @@ TEST_F(PreferenceStoreTest, DamagedFilesAreMovedAsideAndAFreshStoreTakesOver) {
       {"text file", textFile},
       {"another program's database", otherProgramsDatabase},
       {"newer schema", newerSchema},
+      {"keys out of order", keysOutOfOrder},
+      {"header forbids writing", headerForbidsWriting},
   };
 
   for (const auto& damage : cases) {

@@ -21,6 +21,7 @@
 #include "platform/render/runtime_images.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/text/font_library.hpp"
+#include "platform/text/freetype_text_measurer.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/image.hpp"
@@ -409,10 +410,26 @@ TEST_F(GlRendererTest, AWarmFrameAllocatesNothing) {
   GameObject& canvas = scene.createObject("Canvas", nullptr, true);
   canvas.addComponent<Canvas>();
   for (int i = 0; i < 20; ++i) scene.createObject("Image" + std::to_string(i), &canvas, true).addComponent<Image>();
+  // A best-fit text, as the scoreboard's: fitting it measures the text at many sizes.
+  FontLibrary fonts;
+  FreeTypeTextMeasurer fontMeasurer(fonts);
+  GlTextRenderer text(fonts);
+  if (!fonts.empty()) {
+    services.text = &fontMeasurer;
+    renderer()->setTextRenderer(&text);
+    GameObject& label = scene.createObject("Score", &canvas, true);
+    label.rectTransform()->setSizeDelta({60, 20});
+    Text& t = label.addComponent<Text>();
+    t.setText("Frame 10: 300");
+    t.setBestFit(true);
+    t.setMinFontSize(6);
+    t.setMaxFontSize(40);
+  }
   for (int i = 0; i < 3; ++i) renderer()->renderFrame(&scene, ui, kSize, 0.0);
   const long before = gAllocations.load();
   for (int i = 0; i < 10; ++i) renderer()->renderFrame(&scene, ui, kSize, 0.0);
   EXPECT_EQ(gAllocations.load() - before, 0);
+  renderer()->setTextRenderer(nullptr);
 }
 
 }  // namespace

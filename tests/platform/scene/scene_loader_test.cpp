@@ -128,6 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"Truncated", R"({"objects": [{"name": "Ball", "components": [)", {"not valid JSON"}},
         BrokenFile{"Empty", "", {"not valid JSON"}},
         BrokenFile{"NotAnObject", "[1, 2, 3]", {"must be a JSON object"}},
+        // Copying a tree this deep level by level would overflow the stack.
+        BrokenFile{"NestedTooDeep",
+                   R"({"templates": {"t": )" + std::string(100000, '[') + std::string(100000, ']') + "}}",
+                   {"nested deeper than 256 levels"}},
         BrokenFile{"ObjectsNotAnArray", R"({"objects": {"name": "Ball"}})", {"\"objects\" must be an array"}},
         BrokenFile{"UnknownTopLevelKey", R"({"objects": [], "object": []})", {"unknown top-level key 'object'"}},
         BrokenFile{"UnknownComponentType", ballWith(R"({"type": "NoSuchScript"})"),

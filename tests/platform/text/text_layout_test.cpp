@@ -128,7 +128,8 @@ TEST_F(TextLayoutTest, InvalidUtf8AndEmptyTextAreSafe) {
 TEST_F(TextLayoutTest, ArbitraryBytesAtAnyWidthKeepEveryCharacterOnExactlyOneLine) {
   // Pieces of the game's scripts mixed with raw bytes, spaces and newlines.
   const std::string_view pieces[] = {"Strike ", "कृपया ", "براہ کرم ", "5-6", " ", "\n", "\xE0\xA4", "\xFF",
-                                     "Supercalifragilistic", "ध्यान", "!", "\xD9\x84\xD8\xA7"};
+                                     "Supercalifragilistic", "ध्यान", "!", "\xD9\x84\xD8\xA7",
+                                     "\xF0\x9F\x8E\xB3", "Zo\xC3\xAB"};  // an emoji no font has, Latin with a diaeresis
   std::uint32_t seed = 12345;
   auto next = [&seed](std::uint32_t n) {
     seed = seed * 1664525u + 1013904223u;

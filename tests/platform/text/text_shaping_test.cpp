@@ -98,6 +98,33 @@ TEST_F(TextShapingTest, NumbersInsideUrduReadLeftToRight) {
   EXPECT_GT(five, xOfCluster(layout, 13)) << "and right of the word after it";
 }
 
+TEST_F(TextShapingTest, NumbersKeepTheirOrderInAWrappedUrduParagraph) {
+  // The region notice, wrapped at widths that put the number at the start, the middle and the end
+  // of a line, and at widths that may cut it: wherever 5 and 6 share a line, 5 is left of 6.
+  const std::string_view notice =
+      "ہم نے اس کھیل کو محبت اور لگن کے ساتھ بنایا ہے۔ براہ کرم اسے اپنے آلے پر کم از کم 5-6 دن تک کھیلیں اور ہماری محنت "
+      "کا تجربہ کریں!";
+  const std::u32string text = shapeText(fonts, notice).text;
+  const auto five = static_cast<std::uint32_t>(text.find(U'5'));
+  ASSERT_EQ(text[five + 2], U'6');
+  int sameLine = 0;
+  for (float wrapWidth = 60.0f; wrapWidth <= 1400.0f; wrapWidth += 20.0f) {
+    const TextLayout layout =
+        TextLayouter(fonts, atlas).layoutText(notice, 32.0f, wrapWidth, TextAlignment::MiddleCenter, {wrapWidth, 800});
+    const PositionedGlyph* glyphFive = nullptr;
+    const PositionedGlyph* glyphSix = nullptr;
+    for (const PositionedGlyph& g : layout.glyphs) {
+      if (g.cluster == five) glyphFive = &g;
+      if (g.cluster == five + 2) glyphSix = &g;
+    }
+    ASSERT_TRUE(glyphFive && glyphSix) << "at width " << wrapWidth;
+    if (glyphFive->origin.y != glyphSix->origin.y) continue;
+    ++sameLine;
+    EXPECT_LT(glyphFive->origin.x, glyphSix->origin.x) << "at width " << wrapWidth;
+  }
+  EXPECT_GT(sameLine, 20);
+}
+
 TEST_F(TextShapingTest, LatinWordsInsideARightToLeftParagraphKeepTheirOrder) {
   const TextLayout layout = layOut("سکور STRIKE");
   ASSERT_EQ(layout.lines.size(), 1u);

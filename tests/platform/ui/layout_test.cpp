@@ -128,34 +128,50 @@ TEST_F(LayoutTest, PointerPixelsAreConvertedThroughTheCanvasScale) {
   EXPECT_EQ(ui.hitTest(scene, {63, 30}), nullptr);
 }
 
-TEST_F(LayoutTest, LayoutRunsOnlyWhenTheSceneOrScreenChanged) {
+TEST_F(LayoutTest, LayoutRunsOnlyWhenSomethingThatPlacesARectangleChanged) {
   GameObject& panel = box("Panel", {100, 100}, {50, 50});
+  RectTransform& rect = *panel.rectTransform();
   frame();
-  const auto afterFirst = ui.layoutPassCount();
-  frame();
-  frame();
-  EXPECT_EQ(ui.layoutPassCount(), afterFirst) << "nothing changed";
+  std::uint64_t expected = ui.layoutPassCount();
+  const auto expectPass = [&](bool laidOut, const char* what) {
+    frame();
+    if (laidOut) ++expected;
+    EXPECT_EQ(ui.layoutPassCount(), expected) << what;
+  };
 
-  panel.rectTransform()->setAnchoredPosition({200, 100});
-  frame();
-  EXPECT_EQ(ui.layoutPassCount(), afterFirst + 1) << "an element moved";
-  EXPECT_NEAR(panel.rectTransform()->canvasRect().min.x, 175, 1e-3);
+  expectPass(false, "nothing changed");
+  rect.setAnchoredPosition({200, 100});
+  expectPass(true, "an element moved");
+  EXPECT_NEAR(rect.canvasRect().min.x, 175, 1e-3);
+
+  // Scripts re-set their values every frame; the layout ignores rotation.
+  rect.setAnchoredPosition({200, 100});
+  rect.setSizeDelta({50, 50});
+  panel.transform().setLocalScale({1, 1, 1});
+  panel.transform().setLocalEulerAngles({0, 0, 30});
+  expectPass(false, "the same values set again, and a turn");
+
+  panel.transform().setLocalScale({2, 1, 1});
+  expectPass(true, "an element was scaled");
+  EXPECT_NEAR(rect.canvasRect().size.x, 100, 1e-3);
+  panel.transform().setLocalScale({1, 1, 1});
+  expectPass(true, "and scaled back");
+  EXPECT_NEAR(rect.canvasRect().size.x, 50, 1e-3);
+
+  panel.addComponent<LayoutElement>().setPreferredWidth(80);
+  expectPass(true, "a layout element was added");
+  EXPECT_NEAR(rect.canvasRect().size.x, 80, 1e-3);
 
   screen = {1440, 2560};
-  frame();
-  EXPECT_EQ(ui.layoutPassCount(), afterFirst + 2) << "the screen was resized";
-
+  expectPass(true, "the screen was resized");
   panel.setActive(false);
-  frame();
-  EXPECT_EQ(ui.layoutPassCount(), afterFirst + 3) << "an object was hidden";
-
+  expectPass(true, "an object was hidden");
   canvas->setReferenceResolution({720, 1280});
-  frame();
-  EXPECT_EQ(ui.layoutPassCount(), afterFirst + 4) << "the scaler changed";
+  expectPass(true, "the scaler changed");
 
   Scene other("other", &services);
   ui.layout(other, screen);
-  EXPECT_EQ(ui.layoutPassCount(), afterFirst + 5) << "another scene";
+  EXPECT_EQ(ui.layoutPassCount(), expected + 1) << "another scene";
 }
 
 TEST_F(LayoutTest, BadScalerSettingsAreLoggedAndIgnored) {

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/g_ad_manager.hpp"
 #include "match/main_script.hpp"
 #include "platform/scene/game_object.hpp"
 #include "platform/scene/scene.hpp"
@@ -26,6 +27,7 @@ BootFixture::BootFixture(BootOptions options) {
   registerEngineComponents();
   registerMatchScripts();
   registerBootScripts();
+  registerAdsScripts();  // the boot scene creates the advert manager
   // Statics outlive a scene: every test starts from their launch values.
   logo::isdetailshow = false;
   musicPlayer::playNextTrack = true;
@@ -46,6 +48,8 @@ BootFixture::BootFixture(BootOptions options) {
   backends.app = std::make_unique<HeadlessAppServices>(options.region);
   backends.audio = std::move(options.audio);
   engine_ = std::make_unique<Engine>(std::move(config), std::move(backends));
+  // A full-screen advert would stop the boot timeline these tests time.
+  engine_->settings().apply(R"({"advertsFill": false})", "test defaults");
 }
 
 BootFixture::~BootFixture() {

@@ -167,6 +167,9 @@ TEST(Themes, ChoosingAThemeRelightsTheAlleyMarksItAndIsRememberedAtTheNextStart)
   {
     StoreFixture shop({.dataFolder = folder});
     ThemeManager& themes = shop.part<ThemeManager>(kShop);
+    EXPECT_EQ(themes.themeno, 1);  // a new install wears the first theme, marked as such
+    EXPECT_EQ(shop.part<Image>("Canvas/Shop/Themes/Theme1").sprite, "Shop/themeOn");
+    EXPECT_EQ(shop.part<Image>("Canvas/Shop/Themes/Theme2").sprite, "Shop/themeOff");
     themes.SelectThemebtn(2);
     EXPECT_EQ(themes.themeno, 2);
     EXPECT_EQ(shop.part<MeshRenderer>("lane").material().color, glm::vec4(0.5f, 0.4f, 1, 1));

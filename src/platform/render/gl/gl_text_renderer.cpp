@@ -32,11 +32,12 @@ glm::vec2 GlTextRenderer::appendText(const Text& text, const Rect& pixelRect, fl
                                      UiBatch& batch) {
   if (pixelsPerUnit <= 0.0f) return pixelRect.min;
   const glm::vec2 box = pixelRect.size / pixelsPerUnit;
-  const int fontSize = text.fittedFontSize();
   Entry& e = entries_[text.instanceId()];
   e.lastFrame = frame_;
-  if (e.revision != text.revision() || e.box != box || e.pixelsPerUnit != pixelsPerUnit || e.fontSize != fontSize ||
-      layouter_.isStale(e.layout)) {
+  const bool changed = e.revision != text.revision() || e.box != box || e.pixelsPerUnit != pixelsPerUnit;
+  // Fitting a best-fit text measures it at every size it may take: only when the text changed.
+  const int fontSize = changed ? text.fittedFontSize() : e.fontSize;
+  if (changed || e.fontSize != fontSize || layouter_.isStale(e.layout)) {
     TextLayoutOptions options;
     options.pixelsPerUnit = pixelsPerUnit;
     e.layout = layouter_.layoutText(text.text(), static_cast<float>(fontSize), box.x, text.alignment(), box, options);

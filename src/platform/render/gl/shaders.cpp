@@ -138,10 +138,12 @@ vec4 mainTexture() {
   float across = max(abs(dx.x), abs(dy.x)) * size.x, along = max(abs(dx.y), abs(dy.y)) * size.y;
   float taps = clamp(ceil(along / max(across, 0.001)), 1.0, u_alongTaps);
   vec2 step = (abs(dx.y) > abs(dy.y) ? dx : dy) / taps;
-  vec2 squeeze = vec2(1.0, 1.0 / taps);
+  // One level of detail for all taps, from the footprint each one covers: explicit gradients
+  // per tap would make the rasteriser work the level out again for every sample.
+  float lod = max(log2(max(across, along / taps)), 0.0);
   vec4 sum = vec4(0.0);
   for (float i = 0.5; i < taps; i += 1.0) {
-    sum += textureGrad(u_mainTex, v_uv + step * (i - 0.5 * taps), dx * squeeze, dy * squeeze);
+    sum += textureLod(u_mainTex, v_uv + step * (i - 0.5 * taps), lod);
   }
   return sum / taps;
 #endif
