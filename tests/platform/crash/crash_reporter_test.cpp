@@ -35,7 +35,8 @@ int crashInChild(const std::filesystem::path& folder, bool reportExceptions, voi
   return status;
 }
 
-[[gnu::noinline]] void dereferenceNull() {
+// A real fault, not one the undefined-behaviour checker stops first in the sanitizer build.
+[[gnu::noinline, gnu::no_sanitize_undefined]] void dereferenceNull() {
   volatile int* nowhere = nullptr;
   *nowhere = 1;
 }
