@@ -95,6 +95,17 @@ double residentMegabytes() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// The windowed game's own services, text and sound, as the game makes them.
+EngineBackends windowedBackends(SdlWindow& window, FontLibrary& fonts) {
+  EngineBackends backends;
+  auto app = std::make_unique<DesktopAppServices>();
+  app->setWindow(window.handle());
+  backends.app = std::move(app);
+  backends.text = std::make_unique<FreeTypeTextMeasurer>(fonts);
+  backends.audio = std::make_unique<SdlAudio>();
+  return backends;
+}
+
 void registerScriptsOnce() {
   static bool registered = false;
   if (registered) return;
@@ -172,13 +183,7 @@ void BM_FirstFramePhases(benchmark::State& state) {
     EngineConfig config;
     config.assetsFolder = assetsDir();
     config.dataFolder = prepareDataDir(data);
-    EngineBackends backends;
-    auto app = std::make_unique<DesktopAppServices>();
-    app->setWindow(window->handle());
-    backends.app = std::move(app);
-    backends.text = std::make_unique<FreeTypeTextMeasurer>(fonts);
-    backends.audio = std::make_unique<SdlAudio>();
-    Engine engine(std::move(config), std::move(backends));
+    Engine engine(std::move(config), windowedBackends(*window, fonts));
     renderer.setTextMeasurer(engine.services().text);
     engine.setRenderer([&] {
       renderer.renderFrame(engine.scenes().activeScene(), engine.ui(), window->drawableSize(),
@@ -241,13 +246,7 @@ void BM_WindowedRoll(benchmark::State& state) {
     std::filesystem::remove_all(data);
     config.dataFolder = prepareDataDir(data);
     config.seed = 7;
-    EngineBackends backends;
-    auto app = std::make_unique<DesktopAppServices>();
-    app->setWindow(window->handle());
-    backends.app = std::move(app);
-    backends.text = std::make_unique<FreeTypeTextMeasurer>(fonts);
-    backends.audio = std::make_unique<SdlAudio>();
-    Engine engine(std::move(config), std::move(backends));
+    Engine engine(std::move(config), windowedBackends(*window, fonts));
     renderer.setTextMeasurer(engine.services().text);
     double renderSeconds = 0.0, renderThreadSeconds = 0.0, callbackSeconds = 0.0;
     bool drawing = false;
