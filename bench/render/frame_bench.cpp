@@ -95,6 +95,17 @@ double residentMegabytes() {
   return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// A window without vsync, so frames are timed as fast as they draw; none (the benchmark skipped
+// with the reason) when it cannot open.
+std::unique_ptr<SdlWindow> openWindow(benchmark::State& state) {
+  WindowConfig wc;
+  wc.vsync = false;
+  std::string error;
+  auto window = SdlWindow::open(wc, error);
+  if (!window) state.SkipWithError(error.c_str());
+  return window;
+}
+
 // The windowed game's own services, text and sound, as the game makes them.
 EngineBackends windowedBackends(SdlWindow& window, FontLibrary& fonts) {
   EngineBackends backends;
@@ -159,14 +170,9 @@ void BM_FirstFramePhases(benchmark::State& state) {
     };
     registerScriptsOnce();
     state.counters["register_ms"] = lap("register");
-    WindowConfig wc;
-    wc.vsync = false;
+    auto window = openWindow(state);
+    if (!window) return;
     std::string error;
-    auto window = SdlWindow::open(wc, error);
-    if (!window) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
     state.counters["window_ms"] = lap("window");
     GlRenderer renderer;
     if (!renderer.init(error)) {
@@ -215,14 +221,9 @@ void BM_WindowedRoll(benchmark::State& state) {
   }
   log::setEchoToStderr(false);
   registerScriptsOnce();
-  WindowConfig wc;
-  wc.vsync = false;
+  auto window = openWindow(state);
+  if (!window) return;
   std::string error;
-  auto window = SdlWindow::open(wc, error);
-  if (!window) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
   RendererConfig rc;
   if (const char* m = std::getenv("PINROVA_MSAA")) rc.msaaSamples = std::atoi(m);
   if (const char* m = std::getenv("PINROVA_SHADOW")) rc.shadowMapSize = std::atoi(m);
