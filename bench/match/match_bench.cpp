@@ -6,15 +6,15 @@
 //   build/release/bench/match/match_bench
 //
 // The CPU time per iteration is the figure to watch (target: under a second). Counters:
-//   physics_share  the part of the match's wall-clock time spent inside the physics steps
-//   physics_ms     that time itself; step_us, the mean of one 0.02 s step; steps, how many
+//   physics_share  the part of the match's CPU time spent inside the physics steps
+//   physics_ms     that CPU time itself; step_us, the mean of one 0.02 s step; steps, how many
 // PINROVA_MATCH_SCRIPT=FILE and PINROVA_MATCH_SEED=N play another script or seed; PINROVA_MATCH_LOG=1
 // shows the game's log.
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -27,6 +27,12 @@
 
 namespace pinrova {
 namespace {
+
+double processCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
 
 std::string fromEnvironment(const char* name, const std::string& fallback) {
   const char* value = std::getenv(name);
@@ -49,12 +55,12 @@ void BM_HeadlessOnePlayerMatch(benchmark::State& state) {
   }
 
   const PhysicsStats before = PhysicsSystem::processStats();
-  double wallSeconds = 0.0;
+  double cpuSeconds = 0.0;
   for (auto _ : state) {
     std::filesystem::remove_all(data);  // a fresh install's first match
-    const auto start = std::chrono::steady_clock::now();
+    const double start = processCpuSeconds();
     const int exitCode = runGame(*commandLine);
-    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpuSeconds += processCpuSeconds() - start;
     if (exitCode != kExitOk) {
       state.SkipWithError("the match did not play to its end (PINROVA_MATCH_LOG=1 shows why)");
       break;
@@ -67,7 +73,7 @@ void BM_HeadlessOnePlayerMatch(benchmark::State& state) {
   const double physicsSeconds = after.stepSeconds - before.stepSeconds;
   const auto steps = static_cast<double>(after.steps - before.steps);
   if (runs == 0 || steps == 0) return;
-  state.counters["physics_share"] = physicsSeconds / wallSeconds;
+  state.counters["physics_share"] = physicsSeconds / cpuSeconds;
   state.counters["physics_ms"] = 1000.0 * physicsSeconds / runs;
   state.counters["step_us"] = 1e6 * physicsSeconds / steps;
   state.counters["steps"] = steps / runs;

@@ -13,6 +13,7 @@
 //
 // For comparing settings: PINROVA_MSAA=N (samples, 0 = off), PINROVA_SMOOTH=0 (no edge filter),
 // PINROVA_SHADOW=N (shadow map side), PINROVA_LANE_TAPS=N (samples of the lane's wood),
+// PINROVA_SCALE=F (the scene's resolution against the window's), PINROVA_RT_SCALE=F (the mirror's),
 // PINROVA_FRAMES=N (fewer frames) and PINROVA_PROFILE=1 (adds each phase's time, finishing the
 // GPU between phases). PINROVA_TRACE_ALLOCATIONS=1 writes the call stack of every allocation in
 // the second half of the measured frames to stderr (resolve with addr2line -e render_bench).
@@ -22,7 +23,7 @@
 // depend on the load at all:
 //
 //   LP_NUM_THREADS=0 PINROVA_FRAMES=6 xvfb-run -a -s "-screen 0 1280x1024x24"
-//       valgrind --tool=callgrind render_bench --benchmark_filter=Roll
+//       valgrind --tool=callgrind --instr-atstart=no render_bench --benchmark_filter=Roll
 //
 // (only the measured frames are counted; with no rasteriser threads their work is included).
 
@@ -47,6 +48,7 @@
 #include <valgrind/callgrind.h>
 #else
 #define CALLGRIND_ZERO_STATS
+#define CALLGRIND_START_INSTRUMENTATION
 #define CALLGRIND_DUMP_STATS_AT(name)
 #endif
 
@@ -229,6 +231,8 @@ void BM_WindowedRoll(benchmark::State& state) {
   if (const char* m = std::getenv("PINROVA_SHADOW")) rc.shadowMapSize = std::atoi(m);
   if (const char* m = std::getenv("PINROVA_LANE_TAPS")) rc.laneTaps = std::atoi(m);
   if (const char* m = std::getenv("PINROVA_SMOOTH")) rc.smoothEdges = std::atoi(m) != 0;
+  if (const char* m = std::getenv("PINROVA_SCALE")) rc.renderScale = static_cast<float>(std::atof(m));
+  if (const char* m = std::getenv("PINROVA_RT_SCALE")) rc.renderTextureScale = static_cast<float>(std::atof(m));
   rc.profilePhases = std::getenv("PINROVA_PROFILE") != nullptr;
   GlRenderer renderer(rc);
   if (!renderer.init(error)) {
@@ -296,6 +300,7 @@ void BM_WindowedRoll(benchmark::State& state) {
     int allocatingFrames = 0;
     // Under callgrind only the measured frames are counted: instructions per frame do not depend
     // on how busy the machine is (with LP_NUM_THREADS=0 the rasteriser's work is included).
+    CALLGRIND_START_INSTRUMENTATION;  // with --instr-atstart=no the way to the throw runs faster
     CALLGRIND_ZERO_STATS;
     const bool trace = std::getenv("PINROVA_TRACE_ALLOCATIONS") != nullptr;
     for (int i = 0; i < kFrames; ++i) {
@@ -336,6 +341,7 @@ void BM_WindowedRoll(benchmark::State& state) {
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(kFrames);
     state.counters["allocating_frames"] = allocatingFrames;
     state.counters["draw_calls"] = renderer.stats().drawCalls;
+    state.counters["triangles"] = renderer.stats().triangles;
     state.counters["cameras"] = renderer.stats().cameras;
   }
   std::filesystem::remove_all(data);

@@ -394,53 +394,55 @@ bool AutomationDriver::pointerAction(Engine& engine, const json& step) {
   return true;
 }
 
-bool AutomationDriver::conditionHolds(Engine& engine, const json& step, std::string& state) {
+bool AutomationDriver::conditionHolds(Engine& engine, const json& step, std::string* outState) {
   for (const char* group : {"any", "all"}) {
     if (!step.contains(group)) continue;
     const bool any = group[1] == 'n';
     std::string parts;
     for (const auto& inner : step[group]) {
       std::string innerState;
-      const bool holds = conditionHolds(engine, inner, innerState);
-      parts += (parts.empty() ? "" : "; ") + innerState;
+      const bool holds = conditionHolds(engine, inner, outState ? &innerState : nullptr);
+      if (outState) parts += (parts.empty() ? "" : "; ") + innerState;
       if (holds == any) {
-        state = innerState;
+        if (outState) *outState = innerState;
         return any;
       }
     }
-    state = parts;
+    if (outState) *outState = parts;
     return !any;
   }
   std::string why;
   if (step.contains("screen")) {
     FieldRef ref;
     if (!resolveField(engine, kScreenField, ref, why)) {
-      state = why;
+      if (outState) *outState = why;
       return false;
     }
     const json value = ref.read();
-    state = "the screen is " + value.dump();
+    if (outState) *outState = "the screen is " + value.dump();
     return value == step["screen"];
   }
   if (step.contains("scene")) {
     const Scene* active = engine.scenes().activeScene();
-    state = active ? "the scene is \"" + active->name() + "\"" : "no scene is active";
+    if (outState) *outState = active ? "the scene is \"" + active->name() + "\"" : "no scene is active";
     return active && active->name() == step["scene"].get<std::string>();
   }
   if (step.contains("field")) {
     FieldRef ref;
     if (!resolveField(engine, step["field"].get<std::string>(), ref, why)) {
-      state = why;
+      if (outState) *outState = why;
       return false;
     }
     const json value = ref.read();
-    state = step["field"].get<std::string>() + " is " + value.dump();
+    if (outState) *outState = step["field"].get<std::string>() + " is " + value.dump();
     return jsonNear(value, step["equals"]);
   }
   const std::string path = step["object"].get<std::string>();
   GameObject* object = findAnywhere(engine, path);
   const bool active = object && object->activeInHierarchy();
-  state = object ? "'" + path + "' is " + (active ? "active" : "inactive") : "there is no '" + path + "'";
+  if (outState) {
+    *outState = object ? "'" + path + "' is " + (active ? "active" : "inactive") : "there is no '" + path + "'";
+  }
   return active == step["active"].get<bool>();
 }
 
@@ -451,9 +453,10 @@ bool AutomationDriver::waitUntil(Engine& engine, const json& step) {
     startedAt_ = now;
     phase_ = Phase::Pressing;
   }
-  std::string state;
-  if (conditionHolds(engine, step, state)) return true;
+  if (conditionHolds(engine, step, nullptr)) return true;
   if (now - startedAt_ > step.value("timeout", 10.0)) {
+    std::string state;
+    conditionHolds(engine, step, &state);
     fail("timed out after " + fmt::format("{:.1f}", step.value("timeout", 10.0)) + " s: " + state);
   }
   return false;
@@ -595,12 +598,15 @@ bool AutomationDriver::runStep(Engine& engine, const json& step) {
   }
   if (action == "repeat") {
     // Unrolls one round in front of itself: the steps, then this repeat with one round fewer.
-    std::string state;
-    if (step.contains("until") && conditionHolds(engine, step["until"], state)) return true;
+    if (step.contains("until") && conditionHolds(engine, step["until"], nullptr)) return true;
     const int rounds = step.value("times", step.value("max", 1000));
     if (rounds <= 0) {
       // Running out of "times" simply ends the loop; running out of "max" means the wait failed.
-      if (!step.contains("times")) return fail("the condition never held: " + state), false;
+      if (!step.contains("times")) {
+        std::string state;
+        conditionHolds(engine, step["until"], &state);
+        return fail("the condition never held: " + state), false;
+      }
       return true;
     }
     json again = step;

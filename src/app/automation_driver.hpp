@@ -63,7 +63,9 @@ class AutomationDriver {
   bool runStep(Engine& engine, const nlohmann::json& step);  // true when the step is complete
   bool pointerAction(Engine& engine, const nlohmann::json& step);
   bool waitUntil(Engine& engine, const nlohmann::json& step);
-  bool conditionHolds(Engine& engine, const nlohmann::json& step, std::string& state);
+  // Whether the condition holds now; `outState` (when not null) gets what was seen, for a failure
+  // message, which is only worth building when a wait fails.
+  bool conditionHolds(Engine& engine, const nlohmann::json& step, std::string* outState);
   std::optional<glm::vec2> pointOf(Engine& engine, const nlohmann::json& step, const char* key);
   void fail(const std::string& message);
   std::string where() const;

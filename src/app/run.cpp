@@ -228,7 +228,9 @@ int runWindowed(const CommandLine& cl) {
   app->setWindow(window->handle());
   backends.app = std::move(app);
   backends.text = std::make_unique<FreeTypeTextMeasurer>(fonts);
-  backends.audio = std::make_unique<SdlAudio>();
+  auto sound = std::make_unique<SdlAudio>();
+  SdlAudio& soundDevice = *sound;
+  backends.audio = std::move(sound);
   Engine engine(config, std::move(backends));
   renderer.setTextMeasurer(engine.services().text);
 
@@ -258,6 +260,9 @@ int runWindowed(const CommandLine& cl) {
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 frameStart = SDL_GetPerformanceCounter();
   while (frame.step()) {
+    // Once the first frame is up (a scene that loads a clip opens it sooner): probing the sound
+    // drivers can wait out a tenth of a second of timeouts.
+    soundDevice.openDevice();
     // Vsync paces the loop where the display offers it; elsewhere (or for a lower target) wait
     // out the rest of the frame. --fast never waits.
     const int target = engine.time().targetFrameRate();

@@ -78,11 +78,11 @@ TEST(GeneratedTextures, EveryPictureIsThereAtItsSize) {
     std::string name;
     int width, height;
   };
-  std::vector<Case> cases = {{"Lane/wood", 768, 4096}, {"Pins/pin", 256, 512},   {"Room/room", 1024, 1024},
+  std::vector<Case> cases = {{"Lane/wood", 768, 2048}, {"Pins/pin", 256, 512},   {"Room/room", 1024, 1024},
                              {"UI/button", 128, 128},  {"UI/panel", 128, 128},   {"UI/logo", 1024, 512},
                              {"UI/menuBg", 540, 960},  {"UI/help", 480, 700},    {"UI/pinFront", 64, 64},
                              {"FX/ballShadow", 128, 128}, {"FX/softDot", 64, 64}, {"FX/star", 64, 64}};
-  for (int i = 0; i < 16; ++i) cases.push_back({"BallTextures/" + std::to_string(i), 1024, 512});
+  for (int i = 0; i < 16; ++i) cases.push_back({"BallTextures/" + std::to_string(i), 512, 256});
   for (int i = 0; i < 5; ++i) cases.push_back({"Terms/" + std::to_string(i), 1024, 384});
   for (int i = 0; i < 12; ++i) cases.push_back({"Avatars/avatar" + std::to_string(i), 256, 256});
   for (const char* icon : {"pause", "back", "settings", "sound", "music", "coin", "arrow", "hand", "medal", "loadingRound"}) {

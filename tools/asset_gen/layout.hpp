@@ -51,11 +51,13 @@ inline void pinSpot(int index, float& x, float& z) {
   z = kHeadPinZ + float(row) * kRowSpacing;
 }
 
-// [SECTION] The "Lane/wood" texture: 768 × 4096, rows follow z (row 0 at the pit edge, the last
+// [SECTION] The "Lane/wood" texture: 768 × 2048, rows follow z (row 0 at the pit edge, the last
 // row at the start of the approach); columns 0..511 are the lane surface from x = -4.5 to 4.5,
-// the rest hold the other parts of the lane mesh.
+// the rest hold the other parts of the lane mesh. About 20 rows a unit along the lane: the view
+// squeezes the lane along z, so even the nearest boards use no more (and the texture, 8 MB with
+// its smaller levels, is the largest the game holds).
 inline constexpr int kWoodWidth = 768;
-inline constexpr int kWoodHeight = 4096;
+inline constexpr int kWoodHeight = 2048;
 inline constexpr int kWoodLaneColumns = 512;
 inline constexpr float kWoodFarZ = kPitEdgeZ;
 inline constexpr float kWoodNearZ = kApproachStartZ;
@@ -64,9 +66,9 @@ inline constexpr int kGutterCol0 = 512, kGutterCol1 = 576;      // gutter channe
                                                                  // approach sides (z < foul line)
 inline constexpr int kCappingCol0 = 576, kCappingCol1 = 608;    // divider tops and kickback faces
 inline constexpr int kPictureCol0 = 608, kPictureCol1 = 768;    // pictures, stacked by rows:
-inline constexpr int kMaskingRow0 = 0, kMaskingRow1 = 1024;     //   masking front, turned a quarter
-inline constexpr int kPitRow0 = 1088, kPitRow1 = 1344;          //   pit curtain and floor
-inline constexpr int kHoodRow0 = 1408, kHoodRow1 = 1664;        //   inside of the masking hood
+inline constexpr int kMaskingRow0 = 0, kMaskingRow1 = 512;      //   masking front, turned a quarter
+inline constexpr int kPitRow0 = 544, kPitRow1 = 672;            //   pit curtain and floor
+inline constexpr int kHoodRow0 = 704, kHoodRow1 = 832;          //   inside of the masking hood
 
 inline float woodRowOfZ(float z) { return (kWoodFarZ - z) / (kWoodFarZ - kWoodNearZ) * float(kWoodHeight); }
 inline float woodZOfRow(float row) { return kWoodFarZ - row / float(kWoodHeight) * (kWoodFarZ - kWoodNearZ); }

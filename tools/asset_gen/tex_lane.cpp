@@ -267,10 +267,14 @@ Image makeMaskingPicture(int w, int h, bool withName) {
 namespace {
 
 void drawPictureStrip(Image& img) {
-  // The masking picture, transposed: its x runs down the rows, its y across the columns.
-  const Image masking = makeMaskingPicture(kMaskingRow1 - kMaskingRow0, kPictureCol1 - kPictureCol0, true);
+  // The masking picture, transposed: its x runs down the rows, its y across the columns. Drawn at
+  // twice the rows it gets, so the front keeps its proportions, then halved along its length.
+  const Image masking = makeMaskingPicture(2 * (kMaskingRow1 - kMaskingRow0), kPictureCol1 - kPictureCol0, true);
   for (int r = kMaskingRow0; r < kMaskingRow1; ++r) {
-    for (int c = kPictureCol0; c < kPictureCol1; ++c) img.at(c, r) = masking.at(r - kMaskingRow0, c - kPictureCol0);
+    const int x = 2 * (r - kMaskingRow0);
+    for (int c = kPictureCol0; c < kPictureCol1; ++c) {
+      img.at(c, r) = mix(masking.at(x, c - kPictureCol0), masking.at(x + 1, c - kPictureCol0), 0.5f);
+    }
   }
   // Pit curtain and floor: nearly black, with soft vertical folds.
   for (int r = kPitRow0; r < kPitRow1; ++r) {

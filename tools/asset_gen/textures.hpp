@@ -19,8 +19,10 @@ Image makeRoomTexture();         // "Room/room", atlas for Meshes/room (regions 
 // The front of a masking unit, `w` × `h`, with or without the game's name on it.
 Image makeMaskingPicture(int w, int h, bool withName);
 
-// The ball textures keep their last rows for the inside of the finger holes.
-inline constexpr int kBallTextureWidth = 1024, kBallTextureHeight = 512, kBallHoleRows = 6;
+// The ball textures keep their last rows for the inside of the finger holes. The ball is a small
+// thing on the lane (the shop shows its icon instead): 512 × 256 still has more texels round it
+// than pixels.
+inline constexpr int kBallTextureWidth = 512, kBallTextureHeight = 256, kBallHoleRows = 3;
 inline constexpr int kBallIconSize = 256;
 
 // [SECTION] The shop (tex_shop.cpp): trail particles "FX/flame", "FX/smoke", "FX/snowflake",

@@ -12,7 +12,7 @@ def node(name, children=None, components=None, active=True, **extra):
     return o
 
 
-def box(name, lo, hi, layer, friction, restitution, trigger=False, components=None):
+def box(name, lo, hi, layer, friction, restitution, trigger=False, components=None, rolling_friction=0.0):
     """A static box between two corners (world units)."""
     centre = [r4((a + b) / 2) for a, b in zip(lo, hi)]
     size = [r4(b - a) for a, b in zip(lo, hi)]
@@ -22,6 +22,8 @@ def box(name, lo, hi, layer, friction, restitution, trigger=False, components=No
     else:
         collider["friction"] = friction
         collider["restitution"] = restitution
+        if rolling_friction:
+            collider["rollingFriction"] = rolling_friction
     return node(name, position=centre, layer=layer, components=[collider] + (components or []))
 
 

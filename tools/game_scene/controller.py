@@ -19,7 +19,7 @@ def ball():
         "ball", tag="Player", layer=w.LAYER_BALL, position=[0, r4(w.BALL_RADIUS), 0],
         components=[
             {"type": "RigidBody", "mass": w.BALL_MASS, "continuousCollision": True, "drag": 0.0, "angularDrag": 0.0,
-             "allowSleep": False},
+             "allowSleep": True},
             {"type": "SphereCollider", "radius": r4(w.BALL_RADIUS), "friction": w.BALL_FRICTION, "restitution": w.BALL_RESTITUTION},
             {"type": "AudioSource"},
             {"type": "mainScript",

@@ -54,6 +54,10 @@ LANE_FRICTION, LANE_RESTITUTION = 0.55, 0.2
 GUTTER_FRICTION, GUTTER_RESTITUTION = 0.3, 0.1
 KICKBACK_FRICTION, KICKBACK_RESTITUTION = 0.4, 0.3   # boards: pins come back into play, tamely
 PIT_FRICTION, PIT_RESTITUTION = 0.8, 0.05            # the cushion and pit floor soak pins up
+# Nothing rolls for long in the pit: a ball or pin rolling there on its own would keep every body it
+# touches awake until the rack is reset. Against the ball (friction 0.073) this still stops it
+# within a second or so.
+PIT_ROLLING_FRICTION = 1.0
 
 # Pin profile (height, diameter) in inches from the base, in three convex sections cut at the
 # places where the outline turns inward (below the neck and at the neck).
@@ -134,7 +138,7 @@ def level_parent():
                            LAYER_WALLS, KICKBACK_FRICTION, KICKBACK_RESTITUTION))
     objects += [
         box("pitFloor", [-w, FLOOR_BOTTOM_Y, PIT_EDGE_Z], [w, PIT_FLOOR_Y, PIT_BACK_Z],
-            LAYER_WALLS, PIT_FRICTION, PIT_RESTITUTION),
+            LAYER_WALLS, PIT_FRICTION, PIT_RESTITUTION, rolling_friction=PIT_ROLLING_FRICTION),
         box("pitCushion", [-w - t, FLOOR_BOTTOM_Y, PIT_BACK_Z], [w + t, WALL_TOP_Y, PIT_BACK_Z + t],
             LAYER_WALLS, PIT_FRICTION, PIT_RESTITUTION),
         box("maskingUnit", [-w - t, CEILING_Y, CEILING_START_Z], [w + t, WALL_TOP_Y, PIT_BACK_Z + t],

@@ -30,7 +30,10 @@ bool hasRightToLeftLetter(std::string_view text) {
 }  // namespace
 
 std::string nameAndScoreLine(std::string_view name, std::string_view score) {
-  return fmt::format("{}{} :  {}", hasRightToLeftLetter(name) ? "\u200E" : "", name, score);
+  // A mark on each side: the one before sets the line's direction, the one after keeps the score
+  // from joining the name's right-to-left run.
+  const char* mark = hasRightToLeftLetter(name) ? "\u200E" : "";
+  return fmt::format("{}{}{} :  {}", mark, name, mark, score);
 }
 
 std::string standingsText(const std::array<std::string, playerSlots>& playerNames,

@@ -14,7 +14,7 @@ namespace pinrova::match {
 // later player first, as the winner line names the later player on a tie. A playerCount outside 1-4
 // is logged and clamped.
 // One "name :  score" line. A name in a right-to-left script would turn the whole line around
-// ("274 : name"); a left-to-right mark in front keeps the line reading like the others.
+// ("274 : name"); left-to-right marks around the name keep the line reading like the others.
 std::string nameAndScoreLine(std::string_view name, std::string_view score);
 
 std::string standingsText(const std::array<std::string, playerSlots>& playerNames,

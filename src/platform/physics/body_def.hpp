@@ -30,6 +30,7 @@ struct BodyDef {
   glm::vec3 linearVelocity{0.0f};                 // units per second
   glm::vec3 angularVelocity{0.0f};                // radians per second, world axes
   float friction = 0.6f;                          // a pair's friction is the product of its two bodies'
+  // Resists rolling and turning on the spot; a pair gets each side's times the other's friction.
   float rollingFriction = 0.0f;                   // keep 0 on a ball: Bullet's rolling friction bends paths
   float restitution = 0.0f;                       // a pair's bounce is the product of its two bodies'
   float linearDamping = 0.0f;                     // fraction of velocity lost per second

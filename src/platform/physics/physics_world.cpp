@@ -1,5 +1,6 @@
 #include "platform/physics/physics_world.hpp"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -17,7 +18,8 @@
 #include "platform/physics/collision_configuration.hpp"
 
 // [SECTION] index
-//   Helpers       — conversions, pair keys, the ray callback, the pair filter, the overlap test
+//   Helpers       — conversions, pair keys, the ray callback, the pair filter, islands of touching
+//                   bodies, the overlap test
 //   State         — Bullet's objects, the body slots, the contact and overlap sets
 //   Bodies        — create, destroy, pose, velocities, forces
 //   Stepping      — substeps, the trigger tests, and the per-substep scan that turns manifolds
@@ -108,6 +110,42 @@ bool convexPartsOverlap(const btConvexShape& shape0, const btTransform& pose0, c
   return result.distance < shape0.getMargin() + shape1.getMargin();
 }
 
+// Bodies sleep and wake by islands. Bullet joins two bodies into one island as soon as their
+// bounding boxes overlap, so a pin lying still beside one that still rocks, or beside the ball,
+// stays awake with it, and after a strike the scattered pins form one island that sleeps only when
+// the last of them is still. Here only bodies that touch (a manifold with a contact point) are
+// joined. A body coming at a sleeping one is joined to it in the substep they first touch, before
+// the solver runs, so the sleeper is woken as it is hit.
+class TouchIslandWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+ protected:
+  void calculateSimulationIslands() override {
+    btSimulationIslandManager& islands = *getSimulationIslandManager();
+    // Numbered as Bullet numbers them: static and kinematic bodies take no part.
+    int count = 0;
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* object = m_collisionObjects[i];
+      if (!object->isStaticOrKinematicObject()) object->setIslandTag(count++);
+      object->setCompanionId(-1);
+      object->setHitFraction(1.0f);
+    }
+    islands.initUnionFind(count);
+    const auto join = [&islands](const btPersistentManifold& manifold) {
+      const btCollisionObject* a = manifold.getBody0();
+      const btCollisionObject* b = manifold.getBody1();
+      if (manifold.getNumContacts() > 0 && a->mergesSimulationIslands() && b->mergesSimulationIslands()) {
+        islands.getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+      }
+    };
+    for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i) join(*m_dispatcher1->getManifoldByIndexInternal(i));
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i) join(*m_predictiveManifolds[i]);
+    // The world never makes constraints, so there are none to join by.
+    islands.storeIslandActivationState(this);
+  }
+};
+
 bool bodiesOverlap(const btCollisionObject& a, const btCollisionObject& b) {
   return anyConvexPart(a, [&b](const btConvexShape& partA, const btTransform& poseA) {
     return anyConvexPart(b, [&](const btConvexShape& partB, const btTransform& poseB) {
@@ -195,7 +233,7 @@ struct PhysicsWorld::State {
   PairFilter pairFilter;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  std::unique_ptr<TouchIslandWorld> world;
 };
 
 PhysicsWorld::State::State(const WorldSettings& inSettings) : settings(inSettings) {
@@ -230,7 +268,7 @@ PhysicsWorld::State::State(const WorldSettings& inSettings) : settings(inSetting
   broadphase = std::make_unique<btDbvtBroadphase>();
   broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+  world = std::make_unique<TouchIslandWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                     configuration.get());
   world->setGravity(toBullet(settings.gravity));
   btContactSolverInfo& info = world->getSolverInfo();
@@ -344,6 +382,9 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
   info.m_startWorldTransform = btTransform(toBullet(rotation), toBullet(def.position));
   info.m_friction = def.friction;
   info.m_rollingFriction = def.rollingFriction;
+  // Turning on the spot is resisted as much as rolling: a body lying on a floor that stops it
+  // rolling would otherwise spin there slowly for ever, never falling asleep.
+  info.m_spinningFriction = def.rollingFriction;
   info.m_restitution = def.restitution;
   info.m_linearDamping = def.linearDamping;
   info.m_angularDamping = def.angularDamping;
@@ -659,6 +700,21 @@ void PhysicsWorld::step(float fixedStepSeconds) {
       slot.body->applyCentralImpulse(toBullet(slot.pendingForce * fixedStepSeconds));
     }
     slot.pendingForce = glm::vec3(0.0f);
+  }
+  // With every body asleep and nothing placed since the last step, a step would change nothing and
+  // report nothing (sleeping pairs keep their contacts and overlaps): the wait after a shot costs
+  // nothing once the pins have settled.
+  const bool anythingMoves = std::any_of(state_->slots.begin(), state_->slots.end(), [](const State::Slot& slot) {
+    return slot.body && slot.enabled && (slot.moved || (!slot.isStatic && slot.body->isActive()));
+  });
+  if (!anythingMoves) {
+    // All a Bullet step does to a sleeper: it clears what velocity it fell asleep with.
+    for (State::Slot& slot : state_->slots) {
+      if (!slot.body || !slot.enabled || !slot.isDynamic()) continue;
+      slot.body->setLinearVelocity(btVector3(0, 0, 0));
+      slot.body->setAngularVelocity(btVector3(0, 0, 0));
+    }
+    return;
   }
   // Equal substeps that add up to the whole step; the small allowance keeps 0.02 s at five, not six.
   const int substeps = std::max(1, static_cast<int>(std::ceil(fixedStepSeconds / state_->settings.maxSubstepSeconds - 1e-3f)));

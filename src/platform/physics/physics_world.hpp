@@ -26,8 +26,10 @@
 // pushes gets; it is skipped for a sleeping body that has not been moved, which keeps its answer.
 // A trigger needs a volume: a triangle mesh cannot be one.
 //
-// Sleeping. A dynamic body falls asleep once it has been still for a while, and sleeps until
-// something touches it, comes near it or moves it; putToSleep sends it to sleep at once.
+// Sleeping. A dynamic body falls asleep once it and every body touching it have been still for a
+// while, and sleeps until something touches it or moves it; putToSleep sends it to sleep at once.
+// Bodies that are merely close do not keep each other awake. A step in which every body sleeps and
+// none has been moved is skipped: it would change nothing.
 //
 // Destroying or disabling a body produces no events: it is silently dropped from every contact and
 // overlap set. Events already reported for the last step keep its old handle (isValid fails).

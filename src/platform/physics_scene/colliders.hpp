@@ -25,6 +25,9 @@ class Collider : public Component {
   glm::vec3 center{0.0f};     // offset of the shape from the object's origin
   float friction = 0.6f;      // a pair's friction is the product of both colliders'
   float restitution = 0.0f;   // a pair's bounce is the product of both colliders'
+  // Resistance to rolling over this surface. A pair rolls against the sum of each side's rolling
+  // friction times the other's friction, so a floor with some stops balls and pins rolling on it.
+  float rollingFriction = 0.0f;
 
   // The shape in the object's frame, already scaled, before any centre-of-mass shift.
   virtual ShapeDef shape(glm::vec3 worldScale) const = 0;

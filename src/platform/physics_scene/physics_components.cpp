@@ -202,7 +202,8 @@ ClassBinder<T> colliderFields(ClassBinder<T> b) {
   b.field("isTrigger", &T::isTrigger)
       .field("center", &T::center)
       .field("friction", &T::friction)
-      .field("restitution", &T::restitution);
+      .field("restitution", &T::restitution)
+      .field("rollingFriction", &T::rollingFriction);
   return b;
 }
 }  // namespace

@@ -1,7 +1,7 @@
 #include "platform/physics_scene/physics_system.hpp"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -39,6 +39,11 @@ void tellScripts(GameObject& object, Fn&& fn) {
   for (Behaviour* b : object.getComponents<Behaviour>()) {
     if (b->isActiveAndEnabled()) fn(*b);
   }
+}
+double threadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 }  // namespace
 
@@ -136,6 +141,7 @@ void PhysicsSystem::build(Component& owner) {
     def.allowSleep = rb->allowSleep;
     def.friction = colliders.front()->friction;
     def.restitution = colliders.front()->restitution;
+    def.rollingFriction = colliders.front()->rollingFriction;
     if (keepMotion) {
       def.linearVelocity = keptVelocity;
       def.angularVelocity = keptSpin;
@@ -161,6 +167,7 @@ void PhysicsSystem::build(Component& owner) {
     def.trigger = collider->isTrigger;
     def.friction = collider->friction;
     def.restitution = collider->restitution;
+    def.rollingFriction = collider->rollingFriction;
     entry.collider = collider;
     entry.rigidBody = nullptr;
   }
@@ -252,14 +259,14 @@ void PhysicsSystem::dispatchEvents() {
 }
 
 void PhysicsSystem::step(float stepSeconds) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = threadCpuSeconds();
   buildPending();
   pushTransforms();
   world_.step(stepSeconds);
   pullTransforms();
   dispatchEvents();
   ++stepTotals.steps;
-  stepTotals.stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  stepTotals.stepSeconds += threadCpuSeconds() - start;
 }
 
 const PhysicsStats& PhysicsSystem::processStats() { return stepTotals; }

@@ -32,7 +32,9 @@ struct Collision {
 // What the physics steps of the process have cost so far, for benchmarks and profiling.
 struct PhysicsStats {
   std::uint64_t steps = 0;
-  double stepSeconds = 0.0;  // wall-clock time inside step(), events dispatched to scripts included
+  // CPU time of the stepping thread inside step(), events dispatched to scripts included: on a busy
+  // machine wall-clock time would count the waits for a core too.
+  double stepSeconds = 0.0;
 };
 
 struct PhysicsHit {

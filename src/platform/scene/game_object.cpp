@@ -26,17 +26,11 @@ void GameObject::setLayer(int layer) {
   layer_ = layer;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent()) {
-    if (!o->activeSelf_) return false;
-  }
-  return true;
-}
-
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  scene_->markLayoutDirty();
+  refreshActiveInHierarchy();
+  // No layout: hidden elements keep their rectangles, so a screen is placed before it shows.
   refreshLiveInHierarchy();
 }
 
@@ -69,6 +63,12 @@ void GameObject::refreshLiveInHierarchy() {
   for (Component* c : own) c->refreshLive();
   const std::vector<Transform*> children = transform_->children();
   for (Transform* child : children) child->gameObject().refreshLiveInHierarchy();
+}
+
+void GameObject::refreshActiveInHierarchy() {
+  const GameObject* p = parent();
+  activeInHierarchy_ = activeSelf_ && (!p || p->activeInHierarchy_);
+  for (Transform* child : transform_->children()) child->gameObject().refreshActiveInHierarchy();
 }
 
 void GameObject::removeComponent(Component& component) {

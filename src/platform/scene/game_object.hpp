@@ -32,8 +32,9 @@ class GameObject {
   void setLayer(int layer);
 
   bool activeSelf() const { return activeSelf_; }
-  // Active itself and every ancestor active.
-  bool activeInHierarchy() const;
+  // Active itself and every ancestor active. Kept up to date by setActive and reparenting, as
+  // every script's frame asks it.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool active);
 
   Transform& transform() const { return *transform_; }
@@ -84,6 +85,8 @@ class GameObject {
   friend class Transform;
   friend class SceneBuilder;
   void refreshLiveInHierarchy();
+  // Recomputes activeInHierarchy of this object and everything below it; runs no callbacks.
+  void refreshActiveInHierarchy();
   void removeComponent(Component& component);
 
   Scene* scene_;
@@ -91,6 +94,7 @@ class GameObject {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
   InstanceId id_;
   Transform* transform_ = nullptr;  // owned as components_[0]

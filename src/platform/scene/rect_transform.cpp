@@ -19,18 +19,19 @@ glm::vec2 RectTransform::pivotInParent(const Rect& parentLocalRect) const {
 void RectTransform::change(glm::vec2& field, glm::vec2 value) {
   if (field == value) return;
   field = value;
-  markLayoutDirty();
+  markMoved();
 }
 
 void RectTransform::onPoseChanged() {
   const glm::vec2 scale(localScale());
   if (scale == markedScale_) return;
   markedScale_ = scale;
-  markLayoutDirty();
+  markMoved();
 }
 
-void RectTransform::markLayoutDirty() {
-  if (attached()) gameObject().scene().markLayoutDirty();
+// Anchors, pivot, position, size and scale place only this element and what is below it.
+void RectTransform::markMoved() {
+  if (attached()) gameObject().scene().markRectMoved(*this);
 }
 
 }  // namespace pinrova

@@ -3,6 +3,8 @@
 // (fractions of the parent), a pivot (fraction of itself), an anchored position and a size delta,
 // in canvas units. With both anchors equal the size delta is the element's size.
 
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "platform/scene/transform.hpp"
@@ -42,9 +44,20 @@ class RectTransform : public Transform {
   const Rect& canvasRect() const { return canvasRect_; }
   void setCanvasRect(const Rect& rect) { canvasRect_ = rect; }
 
+  // What the layout pass placed the element with, kept so that a moved element can be placed
+  // again on its own. Set and read by the layout pass only.
+  struct LayoutInput {
+    Rect parentLocal;              // the parent's rectangle in its own units (origin at its pivot)
+    glm::vec2 parentPivot{0.0f};   // where the parent's pivot sits on the canvas
+    glm::vec2 parentScale{1.0f};   // the scale of the parent and everything above it
+    std::uint64_t pass = 0;        // the whole pass that placed it; 0: never placed
+  };
+  const LayoutInput& layoutInput() const { return layoutInput_; }
+  void setLayoutInput(const LayoutInput& input) { layoutInput_ = input; }
+
  private:
   void change(glm::vec2& field, glm::vec2 value);
-  void markLayoutDirty();
+  void markMoved();
   // Of the pose only the scale places a rectangle (the layout ignores rotation), so a turn, a
   // parent's move or the same scale set again leave the layout as it is.
   void onPoseChanged() override;
@@ -55,6 +68,7 @@ class RectTransform : public Transform {
   glm::vec2 anchoredPosition_{0.0f};
   glm::vec2 sizeDelta_{100.0f};
   Rect canvasRect_;
+  LayoutInput layoutInput_;
   glm::vec2 markedScale_{1.0f};  // the local scale the layout was last told about
 };
 

@@ -35,6 +35,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent, bool withR
   if (parent) {
     object.transform_->parent_ = &parent->transform();
     parent->transform().children_.push_back(object.transform_);
+    object.activeInHierarchy_ = parent->activeInHierarchy_;
   } else {
     roots_.push_back(&object);
   }
@@ -196,6 +197,17 @@ void Scene::moveRoot(GameObject& root, Scene& target) {
   std::erase(behaviours_, nullptr);
   markLayoutDirty();
   target.markLayoutDirty();
+}
+
+void Scene::markRectMoved(RectTransform& rect) {
+  // Nothing may lay this scene out for a while (it is not the active one): past this many moves
+  // one whole pass is cheaper than the list, and the list stays small.
+  constexpr std::size_t kMaxMovedRects = 256;
+  if (movedRects_.size() >= kMaxMovedRects) {
+    markLayoutDirty();
+    return;
+  }
+  movedRects_.push_back(&rect);
 }
 
 Component* Scene::findComponent(InstanceId id) const {

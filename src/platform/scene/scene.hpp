@@ -66,9 +66,20 @@ class Scene {
   // creation order. Scene files call this once all objects and fields exist.
   void awakeAll();
 
-  // Interface layout is recomputed only after something moved.
-  void markLayoutDirty() { ++layoutVersion_; }
+  // Interface layout is recomputed only after something changed. This asks for a whole pass: the
+  // tree, a component or a canvas changed.
+  void markLayoutDirty() {
+    ++layoutVersion_;
+    movedRects_.clear();  // the whole pass places them too
+  }
   std::uint64_t layoutVersion() const { return layoutVersion_; }
+  // An element that only moved, resized or was scaled: the next layout places it and what is below
+  // it again, not the whole interface (an animated arrow would otherwise cost a full pass a frame).
+  void markRectMoved(RectTransform& rect);
+  // Moved since the last layout, duplicates included; a destroyed element is never left in here,
+  // because freeing objects asks for a whole pass.
+  const std::vector<RectTransform*>& movedRects() const { return movedRects_; }
+  void clearMovedRects() { movedRects_.clear(); }
 
  private:
   friend class GameObject;
@@ -90,6 +101,7 @@ class Scene {
   std::vector<GameObject*> pendingDestroy_;
   std::map<std::string, nlohmann::json, std::less<>> templates_;
   std::uint64_t layoutVersion_ = 1;
+  std::vector<RectTransform*> movedRects_;
 };
 
 }  // namespace pinrova

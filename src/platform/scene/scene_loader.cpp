@@ -192,7 +192,10 @@ bool SceneBuilder::createOne(const nlohmann::json& j, GameObject* parent) {
     const auto& children = j["children"];
     for (auto it = children.rbegin(); it != children.rend(); ++it) toCreate_.push_back({&*it, &object});
   }
-  if (j.contains("active") && !j["active"].get<bool>()) object.activeSelf_ = false;
+  if (j.contains("active") && !j["active"].get<bool>()) {
+    object.activeSelf_ = false;
+    object.refreshActiveInHierarchy();
+  }
   toFill_.push_back({&j, &object});
   return true;
 }

@@ -130,6 +130,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
   }
   touched();
   scene.markLayoutDirty();
+  gameObject().refreshActiveInHierarchy();
   gameObject().refreshLiveInHierarchy();
 }
 

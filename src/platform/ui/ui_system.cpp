@@ -35,29 +35,43 @@ glm::vec2 elementSize(const RectTransform& rect, glm::vec2 parentSize) {
   return size;
 }
 
-// `parentLocal` is the parent's rectangle in its own units (origin at its pivot), `parentPivot`
-// where that pivot sits on the canvas and `parentScale` the scale of the parent and all above it.
-void layoutChildren(const Transform& parent, const Rect& parentLocal, glm::vec2 parentPivot, glm::vec2 parentScale) {
+void placeElement(RectTransform& rect, const RectTransform::LayoutInput& input);
+
+// Places the rectangles below `parent`; `input` is what the parent gives its children.
+void layoutChildren(const Transform& parent, const RectTransform::LayoutInput& input) {
   for (Transform* child : parent.children()) {
-    RectTransform* rect = child->gameObject().rectTransform();
-    if (!rect) {
-      layoutChildren(*child, parentLocal, parentPivot, parentScale);
-      continue;
+    if (RectTransform* rect = child->gameObject().rectTransform()) {
+      placeElement(*rect, input);
+    } else {
+      layoutChildren(*child, input);
     }
-    const glm::vec2 size = elementSize(*rect, parentLocal.size);
-    const Rect local{-rect->pivot() * size, size};
-    const glm::vec2 pivot = parentPivot + parentScale * rect->pivotInParent(parentLocal);
-    const glm::vec2 scale = parentScale * glm::vec2(rect->localScale());
-    Rect onCanvas{pivot + local.min * scale, local.size * scale};
-    for (int axis = 0; axis < 2; ++axis) {
-      if (onCanvas.size[axis] < 0.0f) {  // mirrored by a negative scale
-        onCanvas.min[axis] += onCanvas.size[axis];
-        onCanvas.size[axis] = -onCanvas.size[axis];
-      }
-    }
-    rect->setCanvasRect(onCanvas);
-    layoutChildren(*child, local, pivot, scale);
   }
+}
+
+// Places `rect` and everything below it, and remembers `input` so that it can be placed again
+// on its own when only it moves.
+void placeElement(RectTransform& rect, const RectTransform::LayoutInput& input) {
+  rect.setLayoutInput(input);
+  const glm::vec2 size = elementSize(rect, input.parentLocal.size);
+  const Rect local{-rect.pivot() * size, size};
+  const glm::vec2 pivot = input.parentPivot + input.parentScale * rect.pivotInParent(input.parentLocal);
+  const glm::vec2 scale = input.parentScale * glm::vec2(rect.localScale());
+  Rect onCanvas{pivot + local.min * scale, local.size * scale};
+  for (int axis = 0; axis < 2; ++axis) {
+    if (onCanvas.size[axis] < 0.0f) {  // mirrored by a negative scale
+      onCanvas.min[axis] += onCanvas.size[axis];
+      onCanvas.size[axis] = -onCanvas.size[axis];
+    }
+  }
+  rect.setCanvasRect(onCanvas);
+  layoutChildren(rect, {local, pivot, scale, input.pass});
+}
+
+// Tells whole passes apart across every UiSystem, so that an element placed by an older pass
+// (one no longer on a canvas) is never taken for a placed one.
+std::uint64_t nextPassSerial() {
+  static std::uint64_t serial = 0;
+  return ++serial;
 }
 
 // [SECTION] Hit testing
@@ -125,15 +139,34 @@ bool UiSystem::ensureLayout(Scene& scene, glm::ivec2 screenPixels) {
     return false;
   }
   const LayoutKey key = keyFor(scene, screenPixels);
-  if (key == lastKey_) return true;
+  if (key == lastKey_) {
+    // Only elements moved: each is placed again from what its parent gave it last time. One
+    // that the last whole pass did not reach is on no canvas, and placing it means nothing.
+    for (RectTransform* rect : scene.movedRects()) {
+      if (rect->layoutInput().pass == passSerial_) placeElement(*rect, rect->layoutInput());
+    }
+    scene.clearMovedRects();
+    return true;
+  }
   lastKey_ = key;
   ++layoutPasses_;
+  passSerial_ = nextPassSerial();
+  scene.clearMovedRects();
   canvases_.clear();
   for (GameObject* root : scene.roots()) collectCanvases(root->transform());
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+  sortCanvases();
   for (Canvas* canvas : canvases_) layoutCanvas(*canvas, glm::vec2(screenPixels));
   return true;
+}
+
+void UiSystem::sortCanvases() {
+  // Insertion sort: stable, and unlike std::stable_sort it needs no buffer; there are a handful.
+  for (std::size_t i = 1; i < canvases_.size(); ++i) {
+    Canvas* canvas = canvases_[i];
+    std::size_t j = i;
+    for (; j > 0 && canvases_[j - 1]->sortingOrder() > canvas->sortingOrder(); --j) canvases_[j] = canvases_[j - 1];
+    canvases_[j] = canvas;
+  }
 }
 
 void UiSystem::collectCanvases(Transform& transform) {
@@ -152,7 +185,7 @@ void UiSystem::layoutCanvas(Canvas& canvas, glm::vec2 screenPixels) {
     pivot = rect->pivot();
     rect->setCanvasRect({glm::vec2(0.0f), size});
   }
-  layoutChildren(canvas.transform(), Rect{-pivot * size, size}, pivot * size, glm::vec2(1.0f));
+  layoutChildren(canvas.transform(), {Rect{-pivot * size, size}, pivot * size, glm::vec2(1.0f), passSerial_});
 }
 
 // [SECTION] Hit testing

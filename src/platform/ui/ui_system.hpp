@@ -7,8 +7,9 @@
 // so a screen is placed before it is shown. Local scale multiplies an element's size and
 // everything below it, about its pivot; rotation is ignored (the game only turns 3D objects and
 // an arrow that is never hit-tested). A plain Transform in the tree passes its parent's rectangle
-// through to its children. Layout runs only when the scene's layout version, the scene or the
-// screen size changed.
+// through to its children. A whole pass runs only when the scene's layout version, the scene or the
+// screen size changed; an element that only moved, resized or was scaled is placed again on its
+// own, with what is below it.
 //
 // Hit testing, top-most first: canvases by sorting order, later siblings above earlier ones,
 // children above their parent. Inactive objects and subtrees of a CanvasGroup with
@@ -73,7 +74,7 @@ class UiSystem {
   // Ends editing: the focused field loses focus and runs its end-edit event.
   void endEdit();
 
-  // Layout passes done so far (a pass is skipped when nothing changed).
+  // Whole layout passes done so far (skipped when nothing changed, or when elements only moved).
   std::uint64_t layoutPassCount() const { return layoutPasses_; }
 
  private:
@@ -90,6 +91,8 @@ class UiSystem {
   // Lays out when the key changed; false when there is no usable screen size yet.
   bool ensureLayout(Scene& scene, glm::ivec2 screenPixels);
   void collectCanvases(Transform& transform);
+  // Orders canvases_ by sorting order, keeping scene order among equals, without allocating.
+  void sortCanvases();
   void layoutCanvas(Canvas& canvas, glm::vec2 screenPixels);
   // The interactable control a press at `screenPixels` reaches, with the point in its canvas's
   // units and that canvas's scale.
@@ -107,6 +110,7 @@ class UiSystem {
   LayoutKey lastKey_;
   std::vector<Canvas*> canvases_;  // root canvases, drawing order (bottom first)
   std::uint64_t layoutPasses_ = 0;
+  std::uint64_t passSerial_ = 0;  // of the last whole pass
 
   Selectable* pressed_ = nullptr;
   float pressedScale_ = 1.0f;  // pixels per canvas unit of the pressed control's canvas

@@ -22,6 +22,8 @@ def setup(mode, players, names=None):
 STRAIGHT = {"do": "swipe", "from": [560, 150], "to": [575, 1150], "seconds": 0.1}
 # Left, then back right: a hook that curves the ball (spin during the swipe).
 HOOK = {"do": "swipe", "from": [600, 150], "to": [560, 1150], "seconds": 0.25}
+# Far to the right: the ball drops into the gutter and takes no pin.
+GUTTER = {"do": "swipe", "from": [540, 150], "to": [900, 1150], "seconds": 0.1}
 
 def throw_and_resolve(swipe):
     return [
@@ -80,7 +82,7 @@ def one_player(swipe, spin_after_throw):
 write("one_player", one_player(STRAIGHT, True))
 write("one_player_spin_during_swipe", one_player(HOOK, False))
 
-def versus_cpu(expect_coins):
+def versus_cpu(expect_coins, swipe):
     dump = {"do": "dump", "fields": ["mainScript.runningTotalScoreArray[0]", "mainScript.runningTotalScoreArray[1]"]}
     person_turn = [
         # The computer's balls resolve and hide the card by themselves; wait for the person's turn.
@@ -89,7 +91,7 @@ def versus_cpu(expect_coins):
                                              {"field": "mainScript.shotStarted", "equals": False}]},
                                     {"field": "mainScript.bGameComplete", "equals": True}], "timeout": 60},
         {"do": "repeat", "until": {"field": "mainScript.bGameComplete", "equals": True}, "times": 1,
-         "steps": throw_and_resolve(STRAIGHT)},
+         "steps": throw_and_resolve(swipe)},
     ]
     return setup(1, 2) + person_turn + [
         {"do": "repeat", "until": {"field": "mainScript.curShot", "equals": 0}, "times": 1, "steps": person_turn},
@@ -112,8 +114,9 @@ def versus_cpu(expect_coins):
         {"do": "assert", "field": "mainScript.isDecreasing", "equals": False},
     ]
 
-write("versus_cpu_win", versus_cpu(200))
-write("versus_cpu_loss", versus_cpu(-100))
+# The win depends on the seed; the loss does not: a person who rolls only gutter balls scores 0.
+write("versus_cpu_win", versus_cpu(200, STRAIGHT))
+write("versus_cpu_loss", versus_cpu(-100, GUTTER))
 
 def pass_and_play(players):
     names = [f"Bowler {i + 1}" for i in range(4)]

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "match/controller/controller_fixture.hpp"
 #include "platform/physics_scene/rigid_body.hpp"
 #include "platform/prefs/preference_store.hpp"
@@ -47,6 +49,38 @@ TEST(Throw, SwipeRisingPastTheStripThrowsWithTheForceFormula) {
   EXPECT_FALSE(m.tapStarted);
   ASSERT_NE(m.ballRollingAudioSource, nullptr);
   EXPECT_TRUE(m.ballRollingAudioSource->isPlaying());
+}
+
+// The frame update routes touches to the throw only on "InGame", unpaused, before the end of the
+// match and outside the computer's turn: otherwise neither aiming nor a throw reaches the ball.
+TEST(Throw, NoTouchReachesTheBallWhilePausedAfterTheMatchOrInTheComputersTurn) {
+  struct Case {
+    const char* name;
+    void (*set)(mainScript&);
+    bool throws;
+  };
+  const Case cases[] = {{"in play", [](mainScript&) {}, true},
+                        {"paused", [](mainScript& m) { m.bGamePaused = true; }, false},
+                        {"complete", [](mainScript& m) { m.bGameComplete = true; }, false},
+                        {"computer's turn", [](mainScript& m) { m.aiPlaying = true; }, false},
+                        {"another screen", [](mainScript&) { mainScript::curScreen = "Settings"; }, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ControllerFixture f;
+    f.beginMatch(1);
+    mainScript& m = f.ms();
+    c.set(m);
+    const glm::vec3 start = ballPosition(f);
+    f.swipe({540, 100}, {648, 760}, 10);  // aims sideways in the strip, then rises past it
+    EXPECT_EQ(m.shotStarted, c.throws);
+    EXPECT_EQ(mainScript::totalThrowsVal, c.throws ? 1 : 0);
+    if (!c.throws) {
+      EXPECT_NEAR(ballPosition(f).x, start.x, 1e-3f);
+      EXPECT_NEAR(ballPosition(f).z, start.z, 1e-3f);
+      EXPECT_NEAR(glm::length(ballVelocity(f)), 0.0f, 1e-3f);
+      EXPECT_FALSE(m.tapStarted);
+    }
+  }
 }
 
 TEST(Throw, TheSameSeedThrowsTheSameBall) {

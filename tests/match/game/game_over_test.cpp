@@ -104,6 +104,42 @@ TEST_F(GameOverDetails, ThreePlayerStandingsListEachPlayerOnceBestFirst) {
   EXPECT_EQ(textAt("Canvas/GameOver/Panels/PassNPlay/NameText"), "Bowler 1");
 }
 
+// What a player types is what every panel shows: trimmed at the ends, cut to the field's 16
+// characters, any script kept as it is.
+TEST_F(GameOverDetails, TypedNamesOfAnyKindAreShownOnTheCardTheStandingsAndTheTable) {
+  const std::array<std::pair<std::string, std::string>, 3> names = {{
+      {"  Ann  ", "Ann"},
+      {"\u0939\u093f\u0902\u0926\u0940 \u0627\u0631\u062f\u0648", "\u0939\u093f\u0902\u0926\u0940 \u0627\u0631\u062f\u0648"},
+      {"Maximilian Bartholomew", "Maximilian Barth"},
+  }};
+  goToScreen("EnterName");
+  game().setGameMode(mainScript::NORMAL);
+  game().setPlayerCount(3);
+  for (int i = 0; i < 3; ++i) game().enterNamePlayerTexts[i]->setText(names[i].first);
+  game().showHelpScreen = false;
+  game().startGame();
+  ASSERT_TRUE(runUntil([] { return mainScript::curScreen == "InGame"; }, 3.0));
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(mainScript::playerNames[i], names[i].second);
+    EXPECT_EQ(prefs().getString(fmt::format("playerName{}", i)), names[i].second);
+    EXPECT_EQ(game().scorecardNamesTexts[i]->text(), names[i].second);
+  }
+  EXPECT_EQ(game().playertext->text(), "Ann");
+
+  finishMatchWith({120, 150, 90, -1});
+  game().gameCompleteEvent();
+  EXPECT_EQ(textAt("Canvas/GameOver/Panels/PassNPlay/AllScoresText"),
+            "\u200e" + names[1].second + "\u200e :  150\nAnn :  120\nMaximilian Barth :  90");  // kept left to right
+  EXPECT_EQ(textAt("Canvas/GameOver/Panels/PassNPlay/NameText"), names[1].second);
+
+  // A name that looks like a table line is only a name.
+  game().saveHighScore("Zo\u00eb :  300\n", 80);
+  EXPECT_EQ(prefs().getString("highscoresName0"), "Zo\u00eb :  300\n");
+  EXPECT_EQ(prefs().getInt("highscoresVal0"), 80);
+  EXPECT_EQ(game().highscoresArray[0], 80);
+}
+
 TEST_F(GameOverDetails, APerfectGameShowsTheBadgeAndEntersTheTable) {
   startFromNameScreen(mainScript::NORMAL, 1);
   finishMatchWith({300, -1, -1, -1});

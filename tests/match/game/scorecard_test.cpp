@@ -144,5 +144,24 @@ TEST_F(Scorecard, AgainstTheComputerClosingBeforeItsTurnStartsItAtOnce) {
   EXPECT_TRUE(g.bottomBlinkingTextObj->activeSelf());
 }
 
+// Alone on the lane: no turn display ever slides in, and one name button spans the whole row.
+TEST_F(MatchFixture, OnePlayersTurnDisplayNeverMovesAndItsOneNameButtonIs600Wide) {
+  startFromNameScreen(mainScript::NORMAL, 1);
+  ASSERT_TRUE(runUntil([] { return mainScript::curScreen == "InGame"; }, 3.0));
+  mainScript& g = game();
+  const float restingX = g.curTurnDisplayRectTransform->anchoredPosition().x;
+  EXPECT_NEAR(g.scorecardNamesBtnsRectTransform[0]->sizeDelta().x, 600.0f, 1e-3f);
+  EXPECT_FALSE(g.scorecardNamesBtnsRectTransform[1]->gameObject().activeSelf());
+
+  g.showScorecard();
+  g.scorecardShowingFromArrow = false;
+  g.curTurnAnimTarget = 0.0f;  // what a shot's end would ask of a shown display
+  runFor(1.0);
+  g.scorecardNamesBtnsOnClick(0);
+  g.hideScorecard();
+  runFor(1.0);
+  EXPECT_EQ(g.curTurnDisplayRectTransform->anchoredPosition().x, restingX);
+}
+
 }  // namespace
 }  // namespace pinrova::testing

@@ -105,6 +105,28 @@ TEST(MessageBox, CancellingGoesBackToThePausedMatch) {
   EXPECT_TRUE(m.bGamePaused);
 }
 
+// Ten taps on the hidden button, and only ten, turn the shortcut on; it says so once.
+TEST(MessageBox, TheShortcutButtonNeedsExactlyTenTapsAndSaysSoOnce) {
+  ControllerFixture f;
+  mainScript& m = f.ms();
+  messageBoxScript::msgText = "";
+  for (int tap = 1; tap <= 9; ++tap) m.onClickCheatBtn();
+  EXPECT_FALSE(m.CHEAT_ENABLED);
+  EXPECT_EQ(messageBoxScript::msgText, "");
+  m.onClickCheatBtn();
+  EXPECT_TRUE(m.CHEAT_ENABLED);
+  EXPECT_EQ(messageBoxScript::msgText, "CHEAT ENABLED!");
+  EXPECT_EQ(messageBoxScript::messageType, messageBoxScript::OK);
+  EXPECT_EQ(messageBoxScript::msgConfirmCallback1, "");
+  settleOn(f, "MessageBox");
+
+  messageBoxScript::msgText = "";
+  for (int tap = 0; tap < 5; ++tap) m.onClickCheatBtn();
+  EXPECT_EQ(messageBoxScript::msgText, "");
+  EXPECT_EQ(m.cheatTapCount, 10);
+  EXPECT_TRUE(m.CHEAT_ENABLED);
+}
+
 TEST(MessageBox, AnOkMessageKeepsTheOldYesCallbackButShowsNoYesButton) {
   ControllerFixture f;
   mainScript& m = f.ms();

@@ -26,7 +26,7 @@ const StandingsCase standingsCases[] = {
     {"names are shown as they stand", {" Ann ", "Ünal", "Cy", "Dee"}, {10, 20, -1, -1}, 2,
      "Ünal :  20\n Ann  :  10"},
     {"a right-to-left name keeps its line reading left to right", {"علی", "Ann", "Cy", "Dee"}, {20, 10, -1, -1}, 2,
-     "\u200E\u0639\u0644\u06CC :  20\nAnn :  10"},
+     "\u200E\u0639\u0644\u06CC\u200E :  20\nAnn :  10"},
 };
 
 TEST(StandingsText, listsEachPlayerOnceBestFirst) {

@@ -25,8 +25,9 @@ class SdlAudioTest : public ::testing::Test {
 TEST_F(SdlAudioTest, TheDummyDeviceLoadsPlaysAndStops) {
   test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   SdlAudio audio(dir_.path());
-  ASSERT_TRUE(audio.hasDevice());
+  EXPECT_FALSE(audio.hasDevice());  // opened on first use, after the first frame
   const auto knock = audio.loadClip("Sounds/knock");
+  ASSERT_TRUE(audio.hasDevice());
   ASSERT_TRUE(knock);
   EXPECT_DOUBLE_EQ(knock->lengthSeconds, 0.5);
   EXPECT_EQ(audio.loadClip("Sounds/knock"), knock);  // cached by path
@@ -53,6 +54,7 @@ TEST_F(SdlAudioTest, TheDummyDeviceLoadsPlaysAndStops) {
 TEST_F(SdlAudioTest, OneShotsOverlapBeyondTheFirstChannels) {
   test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   SdlAudio audio(dir_.path());
+  audio.openDevice();
   ASSERT_TRUE(audio.hasDevice());
   const auto knock = audio.loadClip("Sounds/knock");
   std::vector<VoiceId> voices;
@@ -65,12 +67,14 @@ TEST_F(SdlAudioTest, WithoutADeviceItSaysSoOnceAndPlaysSilentlyForTheClipsLength
   log::Capture capture;
   log::setEchoToStderr(false);
   SdlAudio audio(dir_.path());
+  EXPECT_TRUE(capture.lines().empty());  // nothing probed before first use
+  audio.openDevice();
+  const auto knock = audio.loadClip("Sounds/knock");
+  audio.openDevice();
   log::setEchoToStderr(true);
   EXPECT_FALSE(audio.hasDevice());
   ASSERT_EQ(capture.lines().size(), 1u);
   EXPECT_TRUE(capture.contains("no sound device", log::Level::Info));
-
-  const auto knock = audio.loadClip("Sounds/knock");
   ASSERT_TRUE(knock);
   EXPECT_DOUBLE_EQ(knock->lengthSeconds, 0.5);
   const VoiceId once = audio.play(knock, 1.0f, false);
@@ -88,6 +92,7 @@ TEST_F(SdlAudioTest, WithoutADeviceItSaysSoOnceAndPlaysSilentlyForTheClipsLength
 TEST_F(SdlAudioTest, AnUnlistedOrUnreadableClipIsOneErrorLineAndPlaysSilently) {
   test::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   SdlAudio audio(dir_.path());
+  audio.openDevice();
   ASSERT_TRUE(audio.hasDevice());
   log::Capture capture;
   log::setEchoToStderr(false);

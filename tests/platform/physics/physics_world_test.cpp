@@ -478,6 +478,99 @@ INSTANTIATE_TEST_SUITE_P(
                       SleepCase{"SleepDisallowed", 0.8f, 1.0f, false, true}),
     [](const auto& testCase) { return testCase.param.name; });
 
+// Only touching bodies share an island: a body at rest next to one that never sleeps (its bounding
+// box overlapping, its shape apart) falls asleep, and is woken when the other runs into it.
+TEST_F(PhysicsWorldTest, BodyBesideAnAwakeOneSleepsUntilItIsHit) {
+  addFloor();
+  const BodyId resting = addBall({0.0f, 0.5f, 0.0f});
+  BodyDef awakeDef;
+  awakeDef.shape = ShapeDef::sphere(0.5f);
+  awakeDef.position = {0.8f, 0.5f, 0.8f};  // boxes overlap, spheres 0.13 apart
+  awakeDef.allowSleep = false;
+  const BodyId awake = world.createBody(awakeDef);
+  runSeconds(1.5f);
+  ASSERT_TRUE(world.isSleeping(resting));
+  ASSERT_FALSE(world.isSleeping(awake));
+
+  world.setLinearVelocity(awake, {-3.0f, 0.0f, -3.0f});
+  runSeconds(0.3f);
+  EXPECT_FALSE(world.isSleeping(resting));
+  EXPECT_LT(world.getPosition(resting).x, -0.1f);
+  EXPECT_EQ(countPair(begins, resting, awake), 1);
+}
+
+// A sleeping world is not stepped, so each way of disturbing a sleeper must wake it by itself.
+struct Disturbance {
+  std::string name;
+  void (*apply)(PhysicsWorld&, BodyId);
+};
+
+class DisturbedSleeper : public PhysicsWorldTest, public ::testing::WithParamInterface<Disturbance> {};
+
+TEST_P(DisturbedSleeper, MovesInTheNextStep) {
+  addFloor();
+  const BodyId ball = addBall({0.0f, 0.5f, 0.0f});
+  world.putToSleep(ball);
+  const std::uint64_t asleep = world.stateHash();
+  run(5);
+  ASSERT_EQ(world.stateHash(), asleep);
+
+  GetParam().apply(world, ball);
+  run(1);
+  EXPECT_GT(glm::length(world.getPosition(ball) - glm::vec3(0.0f, 0.5f, 0.0f)), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sleeping, DisturbedSleeper,
+    ::testing::Values(
+        Disturbance{"Force", [](PhysicsWorld& w, BodyId b) { w.addForce(b, {200.0f, 0.0f, 0.0f}); }},
+        Disturbance{"Impulse", [](PhysicsWorld& w, BodyId b) { w.addImpulse(b, {4.0f, 0.0f, 0.0f}); }},
+        Disturbance{"Velocity", [](PhysicsWorld& w, BodyId b) { w.setLinearVelocity(b, {4.0f, 0.0f, 0.0f}); }},
+        Disturbance{"Teleport", [](PhysicsWorld& w, BodyId b) { w.setPose(b, {0.0f, 3.0f, 0.0f}, glm::quat(1, 0, 0, 0)); }}),
+    [](const auto& testCase) { return testCase.param.name; });
+
+// Rolling friction of the floor stops a ball rolling or spinning on the spot on it, so it sleeps;
+// without it the ball rolls on.
+struct RollCase {
+  std::string name;
+  float floorRollingFriction;
+  glm::vec3 velocity;
+  glm::vec3 spin;
+  bool stops;
+};
+
+class RollingFriction : public PhysicsWorldTest, public ::testing::WithParamInterface<RollCase> {};
+
+TEST_P(RollingFriction, FloorStopsARollingOrSpinningBall) {
+  const RollCase& c = GetParam();
+  BodyDef floor;
+  floor.shape = ShapeDef::box({20.0f, 0.5f, 20.0f});
+  floor.mass = 0.0f;
+  floor.position = {0.0f, -0.5f, 0.0f};
+  floor.rollingFriction = c.floorRollingFriction;
+  world.createBody(floor);
+  BodyDef ballDef;
+  ballDef.shape = ShapeDef::sphere(0.5f);
+  ballDef.position = {0.0f, 0.5f, 0.0f};
+  ballDef.linearVelocity = c.velocity;
+  ballDef.angularVelocity = c.spin;
+  ballDef.angularDamping = 0.0f;
+  const BodyId ball = world.createBody(ballDef);
+  runSeconds(3.0f);
+  EXPECT_EQ(world.isSleeping(ball), c.stops);
+  if (!c.stops) {
+    EXPECT_GT(glm::length(world.getAngularVelocity(ball)), 1.0f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Floors, RollingFriction,
+    ::testing::Values(RollCase{"SmoothFloorLetsItRoll", 0.0f, {2.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -4.0f}, false},
+                      RollCase{"RollingStops", 1.0f, {2.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -4.0f}, true},
+                      RollCase{"SmoothFloorLetsItSpin", 0.0f, {0.0f, 0.0f, 0.0f}, {0.0f, 3.0f, 0.0f}, false},
+                      RollCase{"SpinningStops", 1.0f, {0.0f, 0.0f, 0.0f}, {0.0f, 3.0f, 0.0f}, true}),
+    [](const auto& testCase) { return testCase.param.name; });
+
 // --- The pin ----------------------------------------------------------------------------------
 
 class PinTest : public PhysicsWorldTest {

@@ -237,6 +237,36 @@ TEST_F(PhysicsSceneTest, LayerCollisionMasksFromTheSceneFileKeepATriggerToItsLay
   built->processDestroyed();
 }
 
+// The pit floor's rolling friction comes from the scene file: balls rolling on the rough floor
+// stop and sleep, those on the smooth one roll on.
+TEST_F(PhysicsSceneTest, RollingFrictionFromTheSceneFileStopsABallRollingOnThatFloor) {
+  const nlohmann::json document = nlohmann::json::parse(R"({"objects": [
+    {"name": "Rough", "position": [-10, -0.5, 0],
+     "components": [{"type": "BoxCollider", "size": [10, 1, 40], "rollingFriction": 1.0}]},
+    {"name": "Smooth", "position": [10, -0.5, 0], "components": [{"type": "BoxCollider", "size": [10, 1, 40]}]},
+    {"name": "OnRough", "position": [-10, 0.5, 0],
+     "components": [{"type": "RigidBody", "angularDrag": 0}, {"type": "SphereCollider", "radius": 0.5}]},
+    {"name": "OnSmooth", "position": [10, 0.5, 0],
+     "components": [{"type": "RigidBody", "angularDrag": 0}, {"type": "SphereCollider", "radius": 0.5}]}
+  ]})");
+  SceneBuilder builder("rolling", "rolling.json", document, &services);
+  while (builder.step(100)) {
+  }
+  ASSERT_FALSE(builder.failed()) << builder.error();
+  std::unique_ptr<Scene> built = builder.takeScene();
+  built->awakeAll();
+  for (const char* name : {"OnRough", "OnSmooth"}) {
+    RigidBody& ball = *built->find(name)->getComponent<RigidBody>();
+    ball.setVelocity({0, 0, 2});
+    ball.setAngularVelocity({4, 0, 0});
+  }
+  for (int i = 0; i < 150; ++i) physics.step(kStep);
+  EXPECT_TRUE(physics.world().isSleeping(built->find("OnRough")->getComponent<RigidBody>()->body()));
+  EXPECT_GT(built->find("OnSmooth")->getComponent<RigidBody>()->velocity().z, 1.5f);
+  for (GameObject* root : std::vector<GameObject*>(built->roots())) built->destroy(*root);
+  built->processDestroyed();
+}
+
 TEST_F(PhysicsSceneTest, HiddenObjectLeavesTheWorldAndComesBackWhereItsTransformIs) {
   addFloor();
   GameObject& ball = addBall({0, 5, 0});

@@ -305,6 +305,33 @@ TEST_F(GlRendererTest, TheInterfaceDrawsOverTheSceneWithGroupAlpha) {
   EXPECT_EQ(saved->pixels, frame.pixels);
 }
 
+TEST_F(GlRendererTest, TheSmallerSceneFillsTheFrameAndTheInterfaceStaysSharp) {
+  // The scene is drawn at the render scale and stretched over the frame; the interface comes
+  // after, at the frame's own size.
+  camera({0, 0, -5}, {0, 0, 1, 1});
+  mesh("box", "Builtin/cube", {0, 0, 0}, {1, 1, 1, 1});
+  GameObject& canvas = scene.createObject("Canvas", nullptr, true);
+  canvas.addComponent<Canvas>().setReferenceResolution(glm::vec2(kSize));
+  GameObject& strip = scene.createObject("Strip", &canvas, true);
+  strip.rectTransform()->setAnchorMin({0.75f, 0});
+  strip.rectTransform()->setAnchorMax({1, 1});
+  strip.rectTransform()->setSizeDelta({0, 0});
+  strip.addComponent<Image>().color = {1, 0, 0, 1};
+  draw();
+  EXPECT_GT(at(kSize.x / 2, kSize.y / 2).g, 200);  // the box, in the middle still
+  for (const glm::ivec2 p : {glm::ivec2{0, 0}, glm::ivec2{0, kSize.y - 1}, glm::ivec2{kSize.x * 3 / 4 - 1, 0},
+                             glm::ivec2{kSize.x * 3 / 4 - 1, kSize.y - 1}}) {
+    EXPECT_EQ(at(p.x, p.y).b, 255) << "background missing at " << p.x << "," << p.y;
+    EXPECT_EQ(at(p.x, p.y).r, 0) << p.x << "," << p.y;
+  }
+  // The strip's edge falls between two pixels, with no blend across it.
+  for (int y : {1, kSize.y / 2, kSize.y - 2}) {
+    EXPECT_EQ(at(kSize.x * 3 / 4 - 1, y).r, 0) << "row " << y;
+    EXPECT_EQ(at(kSize.x * 3 / 4, y).r, 255) << "row " << y;
+    EXPECT_EQ(at(kSize.x * 3 / 4, y).b, 0) << "row " << y;
+  }
+}
+
 TEST_F(GlRendererTest, TextShowsInLatinDevanagariAndUrdu) {
   FontLibrary fonts;
   if (fonts.empty()) GTEST_SKIP() << "no fonts installed (fonts-noto-core, fonts-dejavu-core)";

@@ -9,6 +9,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/canvas_group.hpp"
 #include "platform/ui/image.hpp"
+#include "platform/ui/input_field.hpp"
 #include "platform/ui/raw_image.hpp"
 #include "platform/ui/text.hpp"
 #include "platform/ui/text_measurer.hpp"
@@ -56,9 +57,9 @@ class UiBatchTest : public ::testing::Test {
     return o;
   }
   // Lays out for a 540 × 960 screen (half the reference: one canvas unit is half a pixel) and builds.
-  void build() {
+  void build(double seconds = 0.0) {
     ui.layout(scene, {540, 960});
-    batch.build(scene, source, 0.0);
+    batch.build(scene, source, seconds);
   }
   // The bounding box of the vertices of quads [first, first + count).
   Rect quadBounds(std::size_t firstQuad, std::size_t quadCount = 1) const {
@@ -223,6 +224,45 @@ TEST_F(UiBatchTest, ASteadyScreenReusesItsStorage) {
   for (int i = 0; i < 5; ++i) build();
   EXPECT_EQ(batch.vertices().data(), storage);
   EXPECT_EQ(batch.vertices().capacity(), capacity);
+}
+
+TEST_F(UiBatchTest, AFocusedFieldBlinksACaretAfterItsText) {
+  GameObject& fieldObject = box("Name", {540, 960}, {400, 100});
+  InputField& field = fieldObject.addComponent<InputField>();
+  Text& text = box("Text", {200, 50}, {300, 80}, &fieldObject).addComponent<Text>();  // centred in the field
+  text.color = {0, 0, 1, 1};
+  field.setTextComponent(&text);
+  field.setText("Ann");
+  build();
+  EXPECT_EQ(quadCount(), 1u) << "no caret without the focus";
+
+  ui.focus(&field);
+  struct Case {
+    double seconds;
+    bool caretShown;
+  };
+  for (const Case c : {Case{0.0, true}, Case{0.6, false}, Case{1.1, true}, Case{1.6, false}}) {
+    SCOPED_TRACE(c.seconds);
+    build(c.seconds);
+    // While shown, the last quad is the caret: after the text, in the text's colour.
+    if (!c.caretShown) {
+      EXPECT_EQ(quadCount(), 1u);
+      continue;
+    }
+    ASSERT_GT(quadCount(), 1u);
+    const Rect caret = quadBounds(quadCount() - 1);
+    EXPECT_NEAR(caret.min.x, 345.0f, 0.01f);  // the text's right end, in pixels
+    EXPECT_GE(caret.size.x, 1.0f);
+    EXPECT_GT(caret.size.y, 0.0f);
+    const UiVertex& v = batch.vertices()[(quadCount() - 1) * 6];
+    EXPECT_EQ(v.b, 255);
+    EXPECT_EQ(v.r, 0);
+    EXPECT_EQ(v.a, 255);
+  }
+
+  ui.focus(nullptr);
+  build();
+  EXPECT_EQ(quadCount(), 1u);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/log.hpp"
 #include "platform/scene/test_scripts.hpp"
 #include "platform/time/scheduler.hpp"
@@ -111,6 +113,30 @@ TEST_F(SceneTest, LayerOutside0To31IsRefusedWithALogLine) {
   ball.setLayer(-1);
   EXPECT_EQ(ball.layer(), 8);
   EXPECT_TRUE(logs.contains("'ball': layer 32 is outside 0-31"));
+}
+
+TEST_F(SceneTest, ActiveInHierarchyFollowsEveryAncestorThroughHidingCreationAndReparenting) {
+  GameObject& screen = scene.createObject("Screen");
+  GameObject& panel = scene.createObject("Panel", &screen);
+  GameObject& button = scene.createObject("Button", &panel);
+  GameObject& other = scene.createObject("Other");
+  const auto active = [&] {
+    return std::vector<bool>{screen.activeInHierarchy(), panel.activeInHierarchy(), button.activeInHierarchy(),
+                             other.activeInHierarchy()};
+  };
+  EXPECT_EQ(active(), (std::vector<bool>{true, true, true, true}));
+  screen.setActive(false);
+  EXPECT_EQ(active(), (std::vector<bool>{false, false, false, true})) << "a hidden ancestor hides the subtree";
+  EXPECT_FALSE(scene.createObject("Late", &button).activeInHierarchy()) << "created under a hidden parent";
+  panel.setActive(false);
+  screen.setActive(true);
+  EXPECT_EQ(active(), (std::vector<bool>{true, false, false, true})) << "its own flag still counts";
+  panel.transform().setParent(&other.transform());
+  panel.setActive(true);
+  other.setActive(false);
+  EXPECT_EQ(active(), (std::vector<bool>{true, false, false, false})) << "the new parent decides";
+  panel.transform().setParent(nullptr);
+  EXPECT_EQ(active(), (std::vector<bool>{true, true, true, false})) << "moved to the root";
 }
 
 // [SECTION] Lifecycle

@@ -46,6 +46,7 @@ TEST_F(SceneLoaderTest, GoodFileBuildsTheTreeWithItsFieldsAndReferences) {
   ASSERT_EQ(scene->roots().size(), 2u);
   EXPECT_EQ(scene->roots()[1]->name(), "Canvas");
   EXPECT_EQ(scene->find("Canvas/Menu/Play"), nullptr) << "Menu starts inactive";
+  EXPECT_FALSE(play->activeInHierarchy()) << "and so does what is below it";
   EXPECT_EQ(main->tag(), "GameController");
   EXPECT_EQ(main->layer(), 3);
   EXPECT_EQ(main->transform().localPosition(), glm::vec3(1, 2, 3));

@@ -154,9 +154,9 @@ TEST(RectTransformTest, PlacesItsRectangleByAnchorsPivotAndSize) {
   const Rect parentRect{{-200, -400}, {400, 800}};
   EXPECT_EQ(rect.pivotInParent(parentRect), glm::vec2(0, -390));
 
-  const std::uint64_t before = scene.layoutVersion();
+  scene.clearMovedRects();
   rect.setSizeDelta({0, 0});
-  EXPECT_GT(scene.layoutVersion(), before);
+  EXPECT_EQ(scene.movedRects(), std::vector<RectTransform*>{&rect}) << "only this element needs placing again";
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
-// The per-frame interface work allocates nothing while the pointer is idle or held still, and
-// lays nothing out when nothing changed. Allocations are counted by replacing operator new for
-// this test program.
+// The per-frame interface work allocates nothing while the pointer is idle or held still, nor
+// when elements move or the whole interface is laid out again, and lays nothing out when nothing
+// changed. Allocations are counted by replacing operator new for this test program.
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "platform/ui/button.hpp"
+#include "platform/ui/canvas.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/slider.hpp"
 #include "ui_fixture.hpp"
@@ -60,6 +62,36 @@ TEST_F(IdleCostTest, IdleAndHeldPointerFramesAllocateNothing) {
   before = allocations.load();
   for (int i = 0; i < 100; ++i) frame();
   EXPECT_EQ(allocations.load() - before, 0) << "pointer held still on a slider";
+}
+
+TEST_F(IdleCostTest, MovingAnElementAndWholePassesOverSeveralCanvasesAllocateNothing) {
+  GameObject& arrow = box("Arrow", {540, 300}, {80, 160});
+  box("Tip", {40, 150}, {20, 20}, &arrow);
+  std::vector<Canvas*> canvases;
+  for (int order : {3, -1, 2, 0}) {
+    Canvas& c = scene.createObject("Overlay" + std::to_string(order), nullptr, true).addComponent<Canvas>();
+    c.setSortingOrder(order);
+    canvases.push_back(&c);
+  }
+  frame();
+  frame();
+
+  long before = allocations.load();
+  for (int i = 0; i < 100; ++i) {
+    arrow.rectTransform()->setAnchoredPosition({540, 300.0f + static_cast<float>(i)});
+    frame();
+  }
+  EXPECT_EQ(allocations.load() - before, 0) << "an element moved every frame";
+
+  const auto passes = ui.layoutPassCount();
+  before = allocations.load();
+  for (int i = 0; i < 100; ++i) {
+    Canvas& c = *canvases[static_cast<std::size_t>(i) % canvases.size()];
+    c.setSortingOrder(c.sortingOrder() + (i % 3 == 0 ? 5 : -2));  // a whole pass, canvases reordered
+    frame();
+  }
+  EXPECT_EQ(allocations.load() - before, 0) << "a whole pass every frame";
+  EXPECT_EQ(ui.layoutPassCount(), passes + 100);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
-// Layout of anchored rectangles, the canvas scaler, and layout running only when something changed.
+// Layout of anchored rectangles, the canvas scaler, layout running only when something changed,
+// and moved elements placed again on their own.
 
 #include <gmock/gmock.h>
+
+#include <functional>
+#include <vector>
 
 #include "platform/ui/button.hpp"
 #include "platform/ui/layout_element.hpp"
@@ -130,6 +134,7 @@ TEST_F(LayoutTest, PointerPixelsAreConvertedThroughTheCanvasScale) {
 
 TEST_F(LayoutTest, LayoutRunsOnlyWhenSomethingThatPlacesARectangleChanged) {
   GameObject& panel = box("Panel", {100, 100}, {50, 50});
+  GameObject& label = box("Label", {300, 300}, {50, 50});
   RectTransform& rect = *panel.rectTransform();
   frame();
   std::uint64_t expected = ui.layoutPassCount();
@@ -140,8 +145,9 @@ TEST_F(LayoutTest, LayoutRunsOnlyWhenSomethingThatPlacesARectangleChanged) {
   };
 
   expectPass(false, "nothing changed");
+  // Moving, resizing or scaling an element places it again on its own, without a whole pass.
   rect.setAnchoredPosition({200, 100});
-  expectPass(true, "an element moved");
+  expectPass(false, "an element moved");
   EXPECT_NEAR(rect.canvasRect().min.x, 175, 1e-3);
 
   // Scripts re-set their values every frame; the layout ignores rotation.
@@ -152,10 +158,10 @@ TEST_F(LayoutTest, LayoutRunsOnlyWhenSomethingThatPlacesARectangleChanged) {
   expectPass(false, "the same values set again, and a turn");
 
   panel.transform().setLocalScale({2, 1, 1});
-  expectPass(true, "an element was scaled");
+  expectPass(false, "an element was scaled");
   EXPECT_NEAR(rect.canvasRect().size.x, 100, 1e-3);
   panel.transform().setLocalScale({1, 1, 1});
-  expectPass(true, "and scaled back");
+  expectPass(false, "and scaled back");
   EXPECT_NEAR(rect.canvasRect().size.x, 50, 1e-3);
 
   panel.addComponent<LayoutElement>().setPreferredWidth(80);
@@ -164,14 +170,87 @@ TEST_F(LayoutTest, LayoutRunsOnlyWhenSomethingThatPlacesARectangleChanged) {
 
   screen = {1440, 2560};
   expectPass(true, "the screen was resized");
-  panel.setActive(false);
-  expectPass(true, "an object was hidden");
+  label.setActive(false);
+  expectPass(false, "an object was hidden: it keeps its place");
   canvas->setReferenceResolution({720, 1280});
   expectPass(true, "the scaler changed");
 
   Scene other("other", &services);
   ui.layout(other, screen);
   EXPECT_EQ(ui.layoutPassCount(), expected + 1) << "another scene";
+}
+
+// Every rectangle of the interface, in scene order.
+std::vector<Rect> allRects(const Scene& scene) {
+  std::vector<Rect> rects;
+  const auto walk = [&](const auto& self, const Transform& t) -> void {
+    if (const RectTransform* rect = t.gameObject().rectTransform()) rects.push_back(rect->canvasRect());
+    for (const Transform* child : t.children()) self(self, *child);
+  };
+  for (const GameObject* root : scene.roots()) walk(walk, root->transform());
+  return rects;
+}
+
+TEST_F(LayoutTest, AMovedElementEndsWhereAWholePassWouldPutItAndCarriesItsSubtree) {
+  GameObject& panel = element("Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400}});
+  panel.transform().setLocalScale({0.5f, 0.5f, 1.0f});
+  GameObject& inset = element("Inset", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}}, &panel);
+  GameObject& plain = scene.createObject("Plain", &inset);
+  GameObject& corner = element("Corner", {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {20, 20}}, &plain);
+  corner.addComponent<LayoutElement>().setPreferredWidth(30);
+  GameObject& loose = scene.createObject("NotOnACanvas", nullptr, true);
+  frame();
+
+  // Each change alone and several in one frame, parent and child together, in both orders.
+  const std::function<void()> changes[] = {
+      [&] { panel.rectTransform()->setAnchoredPosition({120, -60}); },
+      [&] { inset.rectTransform()->setSizeDelta({-80, -20}); },
+      [&] { corner.transform().setLocalScale({2, 0.5f, 1}); },
+      [&] {
+        inset.rectTransform()->setPivot({0, 1});
+        panel.rectTransform()->setAnchorMin({0.25f, 0.5f});
+        corner.rectTransform()->setAnchoredPosition({-5, -5});
+      },
+      [&] {
+        panel.transform().setLocalScale({-1, 1, 1});
+        inset.rectTransform()->setAnchorMax({0.5f, 1});
+      },
+      [&] { loose.rectTransform()->setAnchoredPosition({10, 10}); },
+  };
+  for (std::size_t i = 0; i < std::size(changes); ++i) {
+    changes[i]();
+    const std::uint64_t passes = ui.layoutPassCount();
+    frame();
+    EXPECT_EQ(ui.layoutPassCount(), passes) << "change " << i;
+    const std::vector<Rect> moved = allRects(scene);
+    canvas->setSortingOrder(canvas->sortingOrder() + 1);  // asks for a whole pass
+    frame();
+    ASSERT_EQ(ui.layoutPassCount(), passes + 1);
+    const std::vector<Rect> whole = allRects(scene);
+    ASSERT_EQ(moved.size(), whole.size());
+    for (std::size_t r = 0; r < whole.size(); ++r) {
+      expectRect(moved[r], whole[r].min, whole[r].size, "change " + std::to_string(i));
+    }
+  }
+  EXPECT_EQ(loose.rectTransform()->canvasRect().size, glm::vec2(0.0f)) << "off the canvas, nothing places it";
+}
+
+TEST_F(LayoutTest, AnElementMovedAndThenDestroyedOrTakenOffTheCanvasIsNotPlaced) {
+  GameObject& doomed = box("Doomed", {100, 100}, {50, 50});
+  GameObject& leaving = box("Leaving", {300, 300}, {50, 50});
+  frame();
+  const Rect before = leaving.rectTransform()->canvasRect();
+
+  doomed.rectTransform()->setAnchoredPosition({200, 200});
+  scene.destroy(doomed);
+  scene.processDestroyed();  // freed before any layout sees the move
+  leaving.transform().setParent(nullptr);
+  leaving.rectTransform()->setAnchoredPosition({400, 400});
+  frame();
+  EXPECT_TRUE(scene.movedRects().empty());
+  leaving.rectTransform()->setAnchoredPosition({500, 500});  // moved after the whole pass that left it out
+  frame();
+  expectRect(leaving.rectTransform()->canvasRect(), before.min, before.size, "no longer on a canvas");
 }
 
 TEST_F(LayoutTest, BadScalerSettingsAreLoggedAndIgnored) {

@@ -24,13 +24,19 @@ bool isMusicPath(const std::string& path) { return path.rfind("Musics/", 0) == 0
 SdlAudio::SdlAudio(std::filesystem::path assetsDir) : SdlAudio(assetsDir, ClipCatalogue::loadGenerated(assetsDir)) {}
 
 SdlAudio::SdlAudio(std::filesystem::path assetsDir, ClipCatalogue catalogue)
-    : dir_(std::move(assetsDir)), catalogue_(std::move(catalogue)) {
+    : dir_(std::move(assetsDir)), catalogue_(std::move(catalogue)) {}
+
+void SdlAudio::openDevice() {
+  if (deviceTried_) return;
+  deviceTried_ = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::info("audio: no sound device ({}); playing silently", SDL_GetError());
     return;
   }
-  // Mixed in float, so a sum past full scale survives until the limiter brings it back.
-  if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
+  // Mixed in float, so a sum past full scale survives until the limiter brings it back; in mono,
+  // as every clip is. No changes allowed: SDL converts to what the hardware takes, so the mix
+  // (and every clip held for it) keeps this format.
+  if (Mix_OpenAudioDevice(44100, AUDIO_F32SYS, 1, 1024, nullptr, 0) != 0) {
     log::info("audio: no sound device ({}); playing silently", Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
@@ -71,6 +77,7 @@ SdlAudio::~SdlAudio() {
 
 std::shared_ptr<const AudioClip> SdlAudio::loadClip(const std::string& path) {
   if (auto it = clips_.find(path); it != clips_.end()) return it->second.info;
+  openDevice();
   Clip clip;
   clip.info = catalogue_.clip(path);  // an unlisted path has been logged there
   clip.isMusic = isMusicPath(path);

@@ -1,6 +1,9 @@
 #pragma once
 // Sound through SDL2_mixer. Clips are those of the clip list (clip_catalogue.hpp), read from the
-// generated WAV files ("<assets>/<resource path>.wav") once per path; effects play on mixer
+// generated WAV files ("<assets>/<resource path>.wav") once per path. The device opens on first
+// use (or openDevice()): probing the sound drivers can wait out timeouts, which the first frame
+// should not. The mix is mono, as every generated clip is (a stereo file would be mixed down):
+// each effect held in memory takes half the room a stereo mix would give it. Effects play on mixer
 // channels, as many overlapping as asked for; clips under "Musics/" stream from disk as the one
 // music track (a new one replaces the old) and loop only when asked. Without a sound device it
 // logs one line and goes on silently, keeping the same bookkeeping (the clips' real lengths,
@@ -26,16 +29,18 @@ namespace pinrova {
 
 class SdlAudio : public AudioBackend {
  public:
-  // Starts SDL's audio subsystem and opens the device (44.1 kHz stereo). Never fails: without a
-  // device (or with SDL_AUDIODRIVER naming none that works) everything plays silently. The clips
-  // are those of the clip list in `assetsDir`.
+  // The clips are those of the clip list in `assetsDir`. Opens nothing yet.
   explicit SdlAudio(std::filesystem::path assetsDir = generatedAssetsDir());
   SdlAudio(std::filesystem::path assetsDir, ClipCatalogue catalogue);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  // True when sound really comes out.
+  // Starts SDL's audio subsystem and opens the device (44.1 kHz mono float), once; the first
+  // loadClip() does it too. Never fails: without a device (or with SDL_AUDIODRIVER naming none
+  // that works) it logs one line and everything plays silently.
+  void openDevice();
+  // True when sound really comes out (false until the device is open).
   bool hasDevice() const { return device_; }
 
   std::shared_ptr<const AudioClip> loadClip(const std::string& path) override;
@@ -69,9 +74,10 @@ class SdlAudio : public AudioBackend {
 
   std::filesystem::path dir_;
   ClipCatalogue catalogue_;
+  bool deviceTried_ = false;
   bool device_ = false;
   std::unique_ptr<MasterLimiter> limiter_;  // on the mixed output, when it is float
-  int outputChannels_ = 2;
+  int outputChannels_ = 1;
   std::unordered_map<std::string, Clip> clips_;
   std::vector<Voice> voices_;
   std::vector<VoiceId> channelVoice_;  // the voice each mixer channel was last started for

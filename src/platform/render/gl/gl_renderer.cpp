@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -68,9 +69,11 @@ float maxScale(const glm::mat4& m) {
   return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
 }
 
-// The GPU side of a render texture: a framebuffer with a colour texture and a depth buffer.
+// The GPU side of a render texture: a framebuffer with a colour texture and a depth buffer, of
+// `width` × `height` pixels (the texture's size at the renderer's scale for render textures).
 struct RenderTextureGpu final : RenderTexture::GpuResource {
   GLuint fbo = 0, color = 0, depth = 0;
+  int width = 0, height = 0;
   ~RenderTextureGpu() override {
     if (depth) glDeleteRenderbuffers(1, &depth);
     if (color) glDeleteTextures(1, &color);
@@ -78,12 +81,16 @@ struct RenderTextureGpu final : RenderTexture::GpuResource {
   }
 };
 
-RenderTextureGpu& gpuOf(const RenderTexture& texture) {
+int scaled(int pixels, float scale) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels) * scale))); }
+
+RenderTextureGpu& gpuOf(const RenderTexture& texture, float scale) {
   if (auto* existing = dynamic_cast<RenderTextureGpu*>(texture.gpu())) return *existing;
   auto gpu = std::make_unique<RenderTextureGpu>();
+  gpu->width = scaled(texture.width(), scale);
+  gpu->height = scaled(texture.height(), scale);
   glGenTextures(1, &gpu->color);
   glBindTexture(GL_TEXTURE_2D, gpu->color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gpu->width, gpu->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -95,7 +102,7 @@ RenderTextureGpu& gpuOf(const RenderTexture& texture) {
     glGenRenderbuffers(1, &gpu->depth);
     glBindRenderbuffer(GL_RENDERBUFFER, gpu->depth);
     glRenderbufferStorage(GL_RENDERBUFFER, texture.depthBits() > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
-                          texture.width(), texture.height());
+                          gpu->width, gpu->height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu->depth);
   }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
@@ -160,50 +167,37 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(2, buffers);
   GLuint arrays[] = {emptyVao_, uiVao_, particleVao_};
   glDeleteVertexArrays(3, arrays);
-  GLuint framebuffers[] = {msaaFbo_, sceneFbo_, frameFbo_, shadowFbo_};
-  glDeleteFramebuffers(4, framebuffers);
+  GLuint framebuffers[] = {msaaFbo_, sceneFbo_, smoothFbo_, frameFbo_, shadowFbo_};
+  glDeleteFramebuffers(5, framebuffers);
   GLuint renderbuffers[] = {msaaColor_, msaaDepth_, sceneDepth_, frameDepth_};
   glDeleteRenderbuffers(4, renderbuffers);
-  GLuint textures[] = {sceneColor_, frameColor_, shadowTexture_};
-  glDeleteTextures(3, textures);
+  GLuint textures[] = {sceneColor_, smoothColor_, frameColor_, shadowTexture_};
+  glDeleteTextures(4, textures);
 }
 
-bool GlRenderer::init(std::string& error) {
-  struct Build {
-    GlProgram* program;
-    const ShaderSource* source;
-  };
-  const Build builds[] = {{&unlit_, &shaders::kUnlit}, {&depth_, &shaders::kShadowDepth}, {&sky_, &shaders::kSky},
-                          {&particle_, &shaders::kParticle}, {&ui_, &shaders::kUi}, {&blit_, &shaders::kBlit},
-                          {&smooth_, &shaders::kSmoothEdges}};
-  for (const Build& b : builds) {
-    if (!b.program->build(*b.source, config_.dialect, error)) {
+namespace {
+struct ProgramBuild {
+  GlProgram* program;
+  const ShaderSource* source;
+};
+
+bool buildPrograms(std::initializer_list<ProgramBuild> builds, GlslDialect dialect, std::string& error) {
+  for (const ProgramBuild& b : builds) {
+    if (!b.program->build(*b.source, dialect, error)) {
       error = std::string("shader '") + b.source->name + "': " + error;
       return false;
     }
   }
-  for (int variant = 0; variant < 4; ++variant) {
-    const std::string defines = litDefines((variant & kLaneVariant) != 0, (variant & kShadowVariant) != 0);
-    if (!lit_[variant].build(shaders::kLit, config_.dialect, error, defines)) {
-      error = std::string("shader 'lit' (") + defines + "): " + error;
-      return false;
-    }
-    const GLuint p = lit_[variant].id();
-    auto u = [p](const char* name) { return glGetUniformLocation(p, name); };
-    litU_[variant] = {u("u_model"),        u("u_normalMatrix"),     u("u_viewProj"),        u("u_shadowMatrix"),
-                      u("u_color"),        u("u_glossiness"),       u("u_reflectivity"),    u("u_useReflectionTex"),
-                      u("u_reflectionTexel"), u("u_cameraPos"),     u("u_lightDir"),        u("u_lightColor"),
-                      u("u_vertexLightColor"), u("u_shadowStrength"), u("u_shadowTexel"),  u("u_fogColor"),
-                      u("u_fogDensity"),   u("u_exposure"),         u("u_skyColor"),        u("u_groundColor"),
-                      u("u_alongTaps")};
-    glUseProgram(p);
-    glUniform1i(u("u_mainTex"), 0);
-    glUniform1i(u("u_reflectionTex"), 1);
-    glUniform1i(u("u_shadowMap"), 2);
-  }
-  for (GlProgram* program : {&unlit_, &particle_}) {
-    glUseProgram(program->id());
-    glUniform1i(program->uniform("u_mainTex"), 0);
+  return true;
+}
+}  // namespace
+
+bool GlRenderer::init(std::string& error) {
+  // The interface's programs only: the first frame (the boot screen) needs no more. The 3D ones
+  // are built when a camera first draws (buildScenePrograms).
+  if (!buildPrograms({{&ui_, &shaders::kUi}, {&blit_, &shaders::kBlit}, {&smooth_, &shaders::kSmoothEdges}},
+                     config_.dialect, error)) {
+    return false;
   }
   glUseProgram(ui_.id());
   glUniform1i(ui_.uniform("u_texture"), 0);
@@ -272,10 +266,49 @@ bool GlRenderer::init(std::string& error) {
   return true;
 }
 
+bool GlRenderer::buildScenePrograms() {
+  if (scenePrograms_ != ScenePrograms::NotYet) return scenePrograms_ == ScenePrograms::Built;
+  scenePrograms_ = ScenePrograms::Failed;
+  std::string error;
+  if (!buildPrograms({{&unlit_, &shaders::kUnlit}, {&depth_, &shaders::kShadowDepth}, {&sky_, &shaders::kSky},
+                      {&particle_, &shaders::kParticle}},
+                     config_.dialect, error)) {
+    log::error("the 3D view is not drawn: {}", error);
+    return false;
+  }
+  for (int variant = 0; variant < 4; ++variant) {
+    const std::string defines = litDefines((variant & kLaneVariant) != 0, (variant & kShadowVariant) != 0);
+    if (!lit_[variant].build(shaders::kLit, config_.dialect, error, defines)) {
+      log::error("the 3D view is not drawn: shader 'lit' ({}): {}", defines, error);
+      return false;
+    }
+    const GLuint p = lit_[variant].id();
+    auto u = [p](const char* name) { return glGetUniformLocation(p, name); };
+    litU_[variant] = {u("u_model"),        u("u_normalMatrix"),     u("u_viewProj"),        u("u_shadowMatrix"),
+                      u("u_color"),        u("u_glossiness"),       u("u_reflectivity"),    u("u_useReflectionTex"),
+                      u("u_reflectionTexel"), u("u_cameraPos"),     u("u_lightDir"),        u("u_lightColor"),
+                      u("u_vertexLightColor"), u("u_shadowStrength"), u("u_shadowTexel"),  u("u_fogColor"),
+                      u("u_fogDensity"),   u("u_exposure"),         u("u_skyColor"),        u("u_groundColor"),
+                      u("u_alongTaps")};
+    glUseProgram(p);
+    glUniform1i(u("u_mainTex"), 0);
+    glUniform1i(u("u_reflectionTex"), 1);
+    glUniform1i(u("u_shadowMap"), 2);
+  }
+  for (GlProgram* program : {&unlit_, &particle_}) {
+    glUseProgram(program->id());
+    glUniform1i(program->uniform("u_mainTex"), 0);
+  }
+  glUseProgram(0);
+  scenePrograms_ = ScenePrograms::Built;
+  return true;
+}
+
 void GlRenderer::ensureFrameTargets(glm::ivec2 size) {
   size = glm::max(size, glm::ivec2(1));
   if (size == frameSize_) return;
   frameSize_ = size;
+  sceneSize_ = {scaled(size.x, std::clamp(config_.renderScale, 0.25f, 1.0f)), scaled(size.y, std::clamp(config_.renderScale, 0.25f, 1.0f))};
   haveFrame_ = false;
   if (!frameFbo_) {
     glGenFramebuffers(1, &frameFbo_);
@@ -302,9 +335,9 @@ void GlRenderer::ensureFrameTargets(glm::ivec2 size) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int samples = std::min(config_.msaaSamples, static_cast<int>(maxSamples));
     glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, sceneSize_.x, sceneSize_.y);
     glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, sceneSize_.x, sceneSize_.y);
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
@@ -313,46 +346,80 @@ void GlRenderer::ensureFrameTargets(glm::ivec2 size) {
       config_.msaaSamples = 0;
     }
   }
-  if (config_.msaaSamples <= 1 && config_.smoothEdges) {
+  // After the multisampling check: without it, the edge filter takes over.
+  scenePass_ = sceneSize_ != frameSize_ || smoothsEdges();
+  if (scenePass_) {
     if (!sceneFbo_) {
       glGenFramebuffers(1, &sceneFbo_);
       glGenTextures(1, &sceneColor_);
       glGenRenderbuffers(1, &sceneDepth_);
     }
     glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneSize_.x, sceneSize_.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneSize_.x, sceneSize_.y);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   }
+  // Smoothed and scaled: the filter runs on the scene's pixels (fewer than the frame's) into a
+  // texture of their size, which is then scaled up.
+  if (scenePass_ && smoothsEdges() && sceneSize_ != frameSize_) {
+    if (!smoothFbo_) {
+      glGenFramebuffers(1, &smoothFbo_);
+      glGenTextures(1, &smoothColor_);
+    }
+    glBindTexture(GL_TEXTURE_2D, smoothColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneSize_.x, sceneSize_.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothColor_, 0);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+bool GlRenderer::smoothsEdges() const { return config_.msaaSamples <= 1 && config_.smoothEdges; }
+
 GLuint GlRenderer::sceneFbo() const {
   if (config_.msaaSamples > 1) return msaaFbo_;
-  return config_.smoothEdges ? sceneFbo_ : frameFbo_;
+  return scenePass_ ? sceneFbo_ : frameFbo_;
 }
 
-void GlRenderer::drawSmoothedScene() {
-  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-  glViewport(0, 0, frameSize_.x, frameSize_.y);
+void GlRenderer::resolveScene() {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glUseProgram(smooth_.id());
-  glUniform2f(smooth_.uniform("u_texel"), 1.0f / static_cast<float>(frameSize_.x), 1.0f / static_cast<float>(frameSize_.y));
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, sceneColor_);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  GLuint source = sceneColor_;
+  if (smoothsEdges()) {
+    const bool scaling = sceneSize_ != frameSize_;
+    glBindFramebuffer(GL_FRAMEBUFFER, scaling ? smoothFbo_ : frameFbo_);
+    glViewport(0, 0, sceneSize_.x, sceneSize_.y);
+    glUseProgram(smooth_.id());
+    glUniform2f(smooth_.uniform("u_texel"), 1.0f / static_cast<float>(sceneSize_.x), 1.0f / static_cast<float>(sceneSize_.y));
+    glBindTexture(GL_TEXTURE_2D, source);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    source = smoothColor_;
+    if (!scaling) source = 0;
+  }
+  if (source) {
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glViewport(0, 0, frameSize_.x, frameSize_.y);
+    glUseProgram(blit_.id());
+    glBindTexture(GL_TEXTURE_2D, source);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+  }
   glBindVertexArray(0);
-  ++stats_.drawCalls;
 }
 
 // [SECTION] The frame
@@ -388,7 +455,7 @@ void GlRenderer::renderFrame(Scene* scene, UiSystem& ui, glm::ivec2 drawable, do
   gatherLighting();
 
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo());
-  glViewport(0, 0, frameSize_.x, frameSize_.y);
+  glViewport(0, 0, sceneSize_.x, sceneSize_.y);
   glDepthMask(GL_TRUE);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -411,11 +478,10 @@ void GlRenderer::renderFrame(Scene* scene, UiSystem& ui, glm::ivec2 drawable, do
 
   if (config_.msaaSamples > 1) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameFbo_);
-    glBlitFramebuffer(0, 0, frameSize_.x, frameSize_.y, 0, 0, frameSize_.x, frameSize_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  } else if (config_.smoothEdges) {
-    drawSmoothedScene();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scenePass_ ? sceneFbo_ : frameFbo_);
+    glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, sceneSize_.x, sceneSize_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
+  if (scenePass_) resolveScene();
   stats_.resolveMs = phase(mark);
   if (scene) drawInterface(*scene, ui, realSeconds);
   stats_.interfaceMs = phase(mark);
@@ -440,16 +506,16 @@ double GlRenderer::phase(std::chrono::steady_clock::time_point& since) {
 
 GlRenderer::Target GlRenderer::targetFor(Camera& camera) {
   if (auto texture = camera.targetTexture()) {
-    RenderTextureGpu& gpu = gpuOf(*texture);
-    return {gpu.fbo, texture->width(), texture->height()};
+    RenderTextureGpu& gpu = gpuOf(*texture, config_.renderTextureScale);
+    return {gpu.fbo, gpu.width, gpu.height};
   }
-  return {sceneFbo(), frameSize_.x, frameSize_.y};
+  return {sceneFbo(), sceneSize_.x, sceneSize_.y};
 }
 
 void GlRenderer::renderCamera(Camera& camera) {
   // Each nesting level has its own draw lists, so an inner render leaves the outer one's intact.
   const int depth = nesting_;
-  if (depth >= kMaxCameraNesting || !scene_) return;
+  if (depth >= kMaxCameraNesting || !scene_ || !buildScenePrograms()) return;
   ++nesting_;
   Camera* previous = Camera::current();
   Camera::setCurrent(&camera);
@@ -542,7 +608,7 @@ GLuint GlRenderer::textureFor(const Material& material, bool& isRenderTexture) {
   if (main) {
     if (auto rt = main->render.lock()) {
       isRenderTexture = true;
-      return gpuOf(*rt).color;
+      return gpuOf(*rt, config_.renderTextureScale).color;
     }
     if (!main->imageName.empty()) return textures_.get(main->imageName, true).id;
   }
@@ -611,7 +677,7 @@ void GlRenderer::drawItems(std::vector<DrawItem>& items, const glm::mat4& viewPr
       glUniform1f(lu.useReflectionTex, mirror ? 1.0f : 0.0f);
       if (mirror) {
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, gpuOf(*mirror).color);
+        glBindTexture(GL_TEXTURE_2D, gpuOf(*mirror, config_.renderTextureScale).color);
         glUniform2f(lu.reflectionTexel, 1.0f / static_cast<float>(mirror->width()), 1.0f / static_cast<float>(mirror->height()));
       }
     } else {
@@ -703,6 +769,8 @@ void GlRenderer::drawShadowMap() {
     mix(&c.mesh, sizeof(c.mesh));
   }
   if (signature == shadowSignature_) return;
+  // Casters need the 3D programs; without any the pass only clears.
+  if (!shadowCasters_.empty() && !buildScenePrograms()) return;
   shadowSignature_ = signature;
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);

@@ -8,8 +8,8 @@
 //                    through Camera::render, which comes back here), clear, sky, opaque draws
 //                    sorted by shader, texture and mesh, then blended draws and particles far
 //                    to near
-//   3. resolve     – the scene into the frame texture: multisampling resolved, or the edges
-//                    smoothed by a filter pass
+//   3. resolve     – the scene into the frame texture: multisampling resolved, scaled up from
+//                    the scene's own size, the edges smoothed by a filter pass
 //   4. interface   – laid out again, built as one batch, drawn over the frame
 //   5. present     – the frame texture onto the window
 // Lighting is done in linear light and encoded to sRGB by the shaders; the frame texture holds
@@ -49,10 +49,17 @@ struct RendererConfig {
   // the edges are smoothed by a filter pass over the drawn scene instead (`smoothEdges`).
   int msaaSamples = 0;
   bool smoothEdges = true;  // only without multisampling
+  // The screen's cameras draw at this fraction of the window's size; the picture is scaled up
+  // to it (by the edge filter when it is on) and the interface is drawn over at full size. A
+  // software rasteriser's time goes with the pixels it shades.
+  float renderScale = 0.75f;
+  // Render textures (the lane's mirror) get this fraction of their pixels. The mirror holds
+  // little besides the ball and pins, so it is cheap at full size, and thin pins fade below it.
+  float renderTextureScale = 1.0f;
   int shadowMapSize = 1024;
   // Samples of the lane's wood, spread along the lane: seen at a grazing angle its boards blur
   // with one. Does what anisotropic filtering does, at a fraction of its cost in software.
-  int laneTaps = 8;
+  int laneTaps = 4;
   GlslDialect dialect = GlslDialect::Desktop330;
   // Waits for the GPU after each phase and times it (benchmarks only: it stalls the pipeline).
   bool profilePhases = false;
@@ -127,8 +134,12 @@ class GlRenderer {
   // Where the screen's cameras draw: the multisampled target, the scene target the edge filter
   // reads, or the frame itself.
   GLuint sceneFbo() const;
-  void drawSmoothedScene();
+  // The scene texture into the frame: edges smoothed at the scene's size, then scaled up.
+  void resolveScene();
+  bool smoothsEdges() const;
   void gatherLighting();
+  // The 3D programs, built on first use; false (logged once) when they cannot be.
+  bool buildScenePrograms();
   GLuint textureFor(const Material& material, bool& isRenderTexture);
   // With profiling on: finishes the GPU's work and returns the milliseconds since `since`, resetting it.
   double phase(std::chrono::steady_clock::time_point& since);
@@ -139,6 +150,8 @@ class GlRenderer {
   GlProgram lit_[4];
   LitUniforms litU_[4]{};
   GlProgram unlit_, depth_, sky_, particle_, ui_, blit_, smooth_;
+  enum class ScenePrograms { NotYet, Built, Failed };
+  ScenePrograms scenePrograms_ = ScenePrograms::NotYet;
   MeshCache meshes_;
   TextureCache textures_;
   std::unique_ptr<SpriteAtlas> sprites_;
@@ -155,8 +168,11 @@ class GlRenderer {
   // Frame targets: the scene (multisampled, or a texture for the edge filter), and the
   // single-sampled frame it resolves or is filtered into.
   glm::ivec2 frameSize_{0};
+  glm::ivec2 sceneSize_{0};  // frameSize_ at the render scale
+  bool scenePass_ = false;   // the screen's cameras draw into sceneColor_, not the frame
   GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  GLuint smoothFbo_ = 0, smoothColor_ = 0;  // the smoothed scene, when it is scaled up after
   GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
   bool haveFrame_ = false;
 

@@ -98,6 +98,10 @@ void main() {
     "uniform vec3 u_fogColor;\n"
     "uniform float u_fogDensity;\n" PINROVA_ENCODE PINROVA_ENVIRONMENT
     R"(const float PI = 3.14159265;
+float pow5(float x) {
+  float x2 = x * x;
+  return x2 * x2 * x;
+}
 float shadowFactor() {
   if (v_shadowPos.w <= 0.0) return 1.0;  // no shadow map this frame
   vec3 p = v_shadowPos.xyz / v_shadowPos.w;
@@ -113,15 +117,15 @@ vec4 mirrorImage(float rough) {
   // The reflection camera drew the mirrored world with this camera's framing: sample it where this
   // fragment lands on screen, blurred a little for a satin finish. Its alpha says where it drew
   // something: the scene's camera clears to a colour of alpha 0, so the rest is left to the room.
+  // Four bilinear taps around the spot blur it as five did: each already averages four texels.
   vec2 uv = v_clipPos.xy / v_clipPos.w * 0.5 + 0.5;
-  vec2 r = u_reflectionTexel * (1.0 + rough * 6.0);
-  vec4 s0 = texture(u_reflectionTex, uv);
+  vec2 r = u_reflectionTexel * (0.6 + rough * 4.5);
   vec4 s1 = texture(u_reflectionTex, uv + vec2(r.x, r.y));
   vec4 s2 = texture(u_reflectionTex, uv + vec2(-r.x, r.y));
   vec4 s3 = texture(u_reflectionTex, uv + vec2(r.x, -r.y));
   vec4 s4 = texture(u_reflectionTex, uv + vec2(-r.x, -r.y));
-  vec3 c = s0.rgb * s0.a * 0.4 + (s1.rgb * s1.a + s2.rgb * s2.a + s3.rgb * s3.a + s4.rgb * s4.a) * 0.15;
-  float a = s0.a * 0.4 + (s1.a + s2.a + s3.a + s4.a) * 0.15;
+  vec3 c = (s1.rgb * s1.a + s2.rgb * s2.a + s3.rgb * s3.a + s4.rgb * s4.a) * 0.25;
+  float a = (s1.a + s2.a + s3.a + s4.a) * 0.25;
   return vec4(pow(c / max(a, 0.001), vec3(2.2)), a);
 }
 vec4 mainTexture() {
@@ -139,8 +143,9 @@ vec4 mainTexture() {
   float taps = clamp(ceil(along / max(across, 0.001)), 1.0, u_alongTaps);
   vec2 step = (abs(dx.y) > abs(dy.y) ? dx : dy) / taps;
   // One level of detail for all taps, from the footprint each one covers: explicit gradients
-  // per tap would make the rasteriser work the level out again for every sample.
-  float lod = max(log2(max(across, along / taps)), 0.0);
+  // per tap would make the rasteriser work the level out again for every sample. A whole level
+  // reads one mip instead of blending two: half the texels.
+  float lod = floor(max(log2(max(across, along / taps)), 0.0) + 0.5);
   vec4 sum = vec4(0.0);
   for (float i = 0.5; i < taps; i += 1.0) {
     sum += textureLod(u_mainTex, v_uv + step * (i - 0.5 * taps), lod);
@@ -168,11 +173,11 @@ void main() {
   vec3 hemi = mix(u_groundColor, u_skyColor, n.y * 0.5 + 0.5);
   vec3 color = albedo * (u_lightColor * ndl * shadow + u_vertexLightColor * ndl + hemi);
   float ndv = max(dot(n, v), 0.0);
-  float fresnel = 0.04 + 0.96 * pow(1.0 - ndv, 5.0);
+  float fresnel = 0.04 + 0.96 * pow5(1.0 - ndv);
   vec3 h = normalize(l + v);
   float power = exp2(u_glossiness * 11.0 + 1.0);
   float highlight = (power + 8.0) / (8.0 * PI) * pow(max(dot(n, h), 0.0), power);
-  float hFresnel = 0.04 + 0.96 * pow(1.0 - max(dot(h, v), 0.0), 5.0);
+  float hFresnel = 0.04 + 0.96 * pow5(1.0 - max(dot(h, v), 0.0));
   color += u_lightColor * highlight * hFresnel * ndl * shadow;
   float weight = u_reflectivity * mix(0.2, 1.0, fresnel);
   vec3 mirrorDir = reflect(-v, n);
@@ -334,22 +339,27 @@ void main() {
   // Four bilinear taps on the pixel's corners find the edge and its direction from the brightness
   // differences; where there is one, the colour is averaged along it, so a stair step turns into
   // a ramp. Flat areas and fine texture of low contrast are left as they are.
-  vec3 nw = texture(u_texture, v_uv + vec2(-0.5, -0.5) * u_texel).rgb;
-  vec3 ne = texture(u_texture, v_uv + vec2(0.5, -0.5) * u_texel).rgb;
-  vec3 sw = texture(u_texture, v_uv + vec2(-0.5, 0.5) * u_texel).rgb;
-  vec3 se = texture(u_texture, v_uv + vec2(0.5, 0.5) * u_texel).rgb;
-  vec3 m = texture(u_texture, v_uv).rgb;
+  // Samples are taken at level 0 explicitly: the edge taps sit in a branch, where a texture's
+  // own level of detail is undefined.
+  vec3 nw = textureLod(u_texture, v_uv + vec2(-0.5, -0.5) * u_texel, 0.0).rgb;
+  vec3 ne = textureLod(u_texture, v_uv + vec2(0.5, -0.5) * u_texel, 0.0).rgb;
+  vec3 sw = textureLod(u_texture, v_uv + vec2(-0.5, 0.5) * u_texel, 0.0).rgb;
+  vec3 se = textureLod(u_texture, v_uv + vec2(0.5, 0.5) * u_texel, 0.0).rgb;
+  vec3 m = textureLod(u_texture, v_uv, 0.0).rgb;
   float lNw = luma(nw), lNe = luma(ne), lSw = luma(sw), lSe = luma(se), lM = luma(m);
   float lo = min(lM, min(min(lNw, lNe), min(lSw, lSe)));
   float hi = max(lM, max(max(lNw, lNe), max(lSw, lSe)));
-  vec2 dir = vec2((lSw + lSe) - (lNw + lNe), (lNw + lSw) - (lNe + lSe));
-  float reduce = max((lNw + lNe + lSw + lSe) * 0.03125, 1.0 / 128.0);
-  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * u_texel;
-  vec3 near = 0.5 * (texture(u_texture, v_uv - dir / 6.0).rgb + texture(u_texture, v_uv + dir / 6.0).rgb);
-  vec3 far = 0.5 * near + 0.25 * (texture(u_texture, v_uv - dir * 0.5).rgb + texture(u_texture, v_uv + dir * 0.5).rgb);
-  float lFar = luma(far);
-  vec3 smoothed = lFar < lo || lFar > hi ? near : far;
-  fragColor = vec4(hi - lo < max(0.05, hi * 0.125) ? m : smoothed, 1.0);
+  fragColor = vec4(m, 1.0);
+  // Most of the picture has no edge: the four taps along one are skipped there.
+  if (hi - lo >= max(0.05, hi * 0.125)) {
+    vec2 dir = vec2((lSw + lSe) - (lNw + lNe), (lNw + lSw) - (lNe + lSe));
+    float reduce = max((lNw + lNe + lSw + lSe) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * u_texel;
+    vec3 near = 0.5 * (textureLod(u_texture, v_uv - dir / 6.0, 0.0).rgb + textureLod(u_texture, v_uv + dir / 6.0, 0.0).rgb);
+    vec3 far = 0.5 * near + 0.25 * (textureLod(u_texture, v_uv - dir * 0.5, 0.0).rgb + textureLod(u_texture, v_uv + dir * 0.5, 0.0).rgb);
+    float lFar = luma(far);
+    fragColor = vec4(lFar < lo || lFar > hi ? near : far, 1.0);
+  }
 }
 )"};
 
