@@ -83,18 +83,23 @@ struct RenderTextureGpu final : RenderTexture::GpuResource {
 
 int scaled(int pixels, float scale) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels) * scale))); }
 
+// (Re)allocates a colour texture that is drawn into and then sampled whole: linear, clamped.
+void allocateColorTarget(GLuint texture, glm::ivec2 size) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 RenderTextureGpu& gpuOf(const RenderTexture& texture, float scale) {
   if (auto* existing = dynamic_cast<RenderTextureGpu*>(texture.gpu())) return *existing;
   auto gpu = std::make_unique<RenderTextureGpu>();
   gpu->width = scaled(texture.width(), scale);
   gpu->height = scaled(texture.height(), scale);
   glGenTextures(1, &gpu->color);
-  glBindTexture(GL_TEXTURE_2D, gpu->color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, gpu->width, gpu->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  allocateColorTarget(gpu->color, {gpu->width, gpu->height});
   glGenFramebuffers(1, &gpu->fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, gpu->fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu->color, 0);
@@ -354,12 +359,7 @@ void GlRenderer::ensureFrameTargets(glm::ivec2 size) {
       glGenTextures(1, &sceneColor_);
       glGenRenderbuffers(1, &sceneDepth_);
     }
-    glBindTexture(GL_TEXTURE_2D, sceneColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneSize_.x, sceneSize_.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    allocateColorTarget(sceneColor_, sceneSize_);
     glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sceneSize_.x, sceneSize_.y);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
@@ -373,12 +373,7 @@ void GlRenderer::ensureFrameTargets(glm::ivec2 size) {
       glGenFramebuffers(1, &smoothFbo_);
       glGenTextures(1, &smoothColor_);
     }
-    glBindTexture(GL_TEXTURE_2D, smoothColor_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sceneSize_.x, sceneSize_.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    allocateColorTarget(smoothColor_, sceneSize_);
     glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothColor_, 0);
   }
