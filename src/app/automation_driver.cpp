@@ -110,8 +110,8 @@ std::string checkStep(const json& step) {
       return {};
     }
     if (!text("field")) return "assert needs \"field\" or \"pref\"";
-    if (!needs("equals") && !text("equalsField") && !number("atLeast") && !number("atMost")) {
-      return "assert needs \"equals\", \"equalsField\", \"atLeast\" or \"atMost\"";
+    if (!needs("equals") && !text("equalsField") && !number("atLeast") && !number("atMost") && !text("contains")) {
+      return "assert needs \"equals\", \"equalsField\", \"atLeast\", \"atMost\" or \"contains\"";
     }
   } else if (action == "dump") {
     const bool fields = needs("fields") && step["fields"].is_array();
@@ -551,6 +551,10 @@ bool AutomationDriver::runStep(Engine& engine, const json& step) {
     }
     if (step.contains("atMost") && !(value.is_number() && value.get<double>() <= step["atMost"].get<double>())) {
       return fail(name + " is " + value.dump() + ", expected at most " + step["atMost"].dump()), false;
+    }
+    if (step.contains("contains") &&
+        !(value.is_string() && value.get<std::string>().find(step["contains"].get<std::string>()) != std::string::npos)) {
+      return fail(name + " is " + value.dump() + ", expected to contain " + step["contains"].dump()), false;
     }
     return true;
   }

@@ -8,6 +8,8 @@ def setup(mode, players, names=None):
         {"do": "call", "target": "mainScript", "method": "setGameMode", "arg": mode},
         {"do": "call", "target": "mainScript", "method": "setPlayerCount", "arg": players},
         {"do": "call", "target": "mainScript", "method": "switchScreen", "arg": "EnterName"},
+        # The names typed here count only once the screen is up (startGame reads them there).
+        {"do": "waitUntil", "screen": "EnterName", "timeout": 5},
     ]
     for i, name in enumerate(names or []):
         steps.append({"do": "set", "field": f"Canvas/EnterName/Image/NamePlayer{i + 1}:InputField.text", "value": name})
@@ -125,6 +127,8 @@ def pass_and_play(players):
         {"do": "assert", "field": "mainScript.currentTurn", "equals": 0},
     ] + [{"do": "assert", "field": f"mainScript.nextFrameToCalculate[{i}]", "equals": 10} for i in range(players)] + [
         {"do": "assert", "field": "mainScript.score", "equals": 1100},
+    ] + [{"do": "assert", "field": "Canvas/GameOver/Panels/PassNPlay/AllScoresText:Text.text", "contains": f"{names[i]} :"}
+         for i in range(players)] + [
         {"do": "dump", "fields": ["mainScript.runningTotalScoreArray", "mainScript.passNPlayWinner",
                                   "Canvas/GameOver/Panels/PassNPlay/AllScoresText:Text.text",
                                   "Canvas/GameOver/Panels/PassNPlay/NameText:Text.text"]},
