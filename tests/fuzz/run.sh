@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz preset and runs every fuzz target for SECONDS each, at most 4 at once.
+# Builds the fuzz preset and runs every fuzz target for SECONDS each, at most 4 at once
+# (FUZZ_JOBS targets at once, FUZZ_BUILD_JOBS compile jobs).
 #   tests/fuzz/run.sh 60          # the CI run
 #   tests/fuzz/run.sh 600 fuzz_picture fuzz_scene_file   # chosen targets only
 # Fails when any target crashes, leaks, hangs (an input over 10 s) or runs out of memory; prints
@@ -12,6 +13,7 @@ shift
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$root/build/fuzz"
 jobs="${FUZZ_JOBS:-4}"
+build_jobs="${FUZZ_BUILD_JOBS:-4}"
 
 all=(fuzz_ad_ids fuzz_promo_record fuzz_picture fuzz_ad_catalogue fuzz_scene_file fuzz_automation_script
      fuzz_preference_db)
@@ -19,7 +21,7 @@ targets=("${@:-${all[@]}}")
 
 cd "$root"
 cmake --preset fuzz >/dev/null || exit 1
-cmake --build "$build" --target "${targets[@]}" -j4 || exit 1
+cmake --build "$build" --target "${targets[@]}" -j"$build_jobs" || exit 1
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
