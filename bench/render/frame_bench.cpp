@@ -14,7 +14,7 @@
 // For comparing settings: PINROVA_MSAA=N (samples, 0 = off), PINROVA_SMOOTH=0 (no edge filter),
 // PINROVA_SHADOW=N (shadow map side), PINROVA_LANE_TAPS=N (samples of the lane's wood),
 // PINROVA_SCALE=F (the scene's resolution against the window's), PINROVA_RT_SCALE=F (the mirror's),
-// PINROVA_FRAMES=N (fewer frames) and PINROVA_PROFILE=1 (adds each phase's time, finishing the
+// PINROVA_FRAMES=N (fewer frames), PINROVA_SCREENSHOT=file.png (saves the middle frame) and PINROVA_PROFILE=1 (adds each phase's time, finishing the
 // GPU between phases). PINROVA_TRACE_ALLOCATIONS=1 writes the call stack of every allocation in
 // the second half of the measured frames to stderr (resolve with addr2line -e render_bench).
 //
@@ -136,9 +136,11 @@ int framesToMeasure() {
 constexpr const char* kRollScript = R"({"steps": [
   {"do": "waitUntil", "screen": "MainMenu", "timeout": 20},
   {"do": "setActive", "path": "Canvas/MoreGames", "active": false},
-  {"do": "call", "target": "mainScript", "method": "setGameMode", "arg": 0},
-  {"do": "call", "target": "mainScript", "method": "setPlayerCount", "arg": 1},
-  {"do": "call", "target": "mainScript", "method": "switchScreen", "arg": "EnterName"},
+  {"do": "wait", "seconds": 1.5},
+  {"do": "tap", "path": "Canvas/MainMenu/PlayBtn"},
+  {"do": "waitUntil", "screen": "ModeSelect", "timeout": 10},
+  {"do": "wait", "seconds": 1.2},
+  {"do": "tap", "path": "Canvas/ModeSelect/SinglePlayerBtn"},
   {"do": "waitUntil", "screen": "EnterName", "timeout": 10},
   {"do": "waitUntil", "object": "Canvas/EnterName/Containpanel/Box/OkBtn", "active": true, "timeout": 10},
   {"do": "tap", "path": "Canvas/EnterName/Containpanel/Box/OkBtn"},
@@ -195,8 +197,7 @@ void BM_FirstFramePhases(benchmark::State& state) {
     renderer.setTextMeasurer(engine.services().text);
     engine.setRenderer([&] {
       renderer.renderFrame(engine.scenes().activeScene(), engine.ui(), window->drawableSize(),
-                           engine.time().realTimeSinceStartup());
-      renderer.present(window->drawableSize());
+                           engine.time().realTimeSinceStartup(), FrameTarget::Window);
       window->swap();
       glFinish();
     });
@@ -260,10 +261,9 @@ void BM_WindowedRoll(benchmark::State& state) {
       const auto t0 = Clock::now();
       const double thread0 = threadCpuSeconds();
       renderer.renderFrame(engine.scenes().activeScene(), engine.ui(), window->drawableSize(),
-                           engine.time().realTimeSinceStartup());
+                           engine.time().realTimeSinceStartup(), FrameTarget::Window);
       renderSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
       renderThreadSeconds = threadCpuSeconds() - thread0;
-      renderer.present(window->drawableSize());
       window->swap();
       glFinish();
       callbackSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -303,6 +303,7 @@ void BM_WindowedRoll(benchmark::State& state) {
     CALLGRIND_START_INSTRUMENTATION;  // with --instr-atstart=no the way to the throw runs faster
     CALLGRIND_ZERO_STATS;
     const bool trace = std::getenv("PINROVA_TRACE_ALLOCATIONS") != nullptr;
+    const char* screenshot = std::getenv("PINROVA_SCREENSHOT");
     for (int i = 0; i < kFrames; ++i) {
       if (trace && i == kFrames / 2) bench::traceAllocations(true);
       const std::uint64_t allocationsBefore = bench::allocationCount();
@@ -321,6 +322,11 @@ void BM_WindowedRoll(benchmark::State& state) {
       camerasMs.push_back(renderer.stats().camerasMs);
       resolveMs.push_back(renderer.stats().resolveMs);
       interfaceMs.push_back(renderer.stats().interfaceMs);
+      if (screenshot && i == kFrames / 2) {  // the shown frame is swapped away: drawn again off the window
+        renderer.renderFrame(engine.scenes().activeScene(), engine.ui(), window->drawableSize(),
+                             engine.time().realTimeSinceStartup());
+        renderer.saveScreenshot(screenshot);
+      }
       // The game's own share: the tick without the render callback (drawing, presenting, waiting).
       gameMs.push_back((total - callbackSeconds) * 1000.0);
     }

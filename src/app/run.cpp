@@ -236,11 +236,15 @@ int runWindowed(const CommandLine& cl) {
 
   engine.setRenderer([&] {
     const glm::ivec2 pixels = window->drawableSize();
-    renderer.renderFrame(engine.scenes().activeScene(), engine.ui(), pixels, engine.time().realTimeSinceStartup());
-    renderer.present(pixels);
+    renderer.renderFrame(engine.scenes().activeScene(), engine.ui(), pixels, engine.time().realTimeSinceStartup(),
+                         FrameTarget::Window);
     window->swap();
   });
-  engine.setScreenshotter([&](const std::string& file) { return renderer.saveScreenshot(file); });
+  // The shown frame is gone once swapped: a screenshot draws the same moment again, off the window.
+  engine.setScreenshotter([&](const std::string& file) {
+    renderer.renderFrame(engine.scenes().activeScene(), engine.ui(), window->drawableSize(), engine.time().realTimeSinceStartup());
+    return renderer.saveScreenshot(file);
+  });
   // The screenshot key draws the frame once more at its own size, off the window, into the data folder.
   ScreenshotCapture::setCaptureHandler([&](const std::string& fileName, int width, int height) {
     if (config.dataFolder.empty()) {

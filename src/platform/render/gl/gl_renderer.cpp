@@ -86,7 +86,9 @@ int scaled(int pixels, float scale) { return std::max(1, static_cast<int>(std::l
 // (Re)allocates a colour texture that is drawn into and then sampled whole: linear, clamped.
 void allocateColorTarget(GLuint texture, glm::ivec2 size) {
   glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Given as BGRA, the driver stores the texels in the window's own order: a software rasteriser
+  // then reads and writes them without swizzling every pixel.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -320,10 +322,7 @@ void GlRenderer::ensureFrameTargets(glm::ivec2 size) {
     glGenTextures(1, &frameColor_);
     glGenRenderbuffers(1, &frameDepth_);
   }
-  glBindTexture(GL_TEXTURE_2D, frameColor_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  allocateColorTarget(frameColor_, size);
   glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
   glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
@@ -396,7 +395,7 @@ void GlRenderer::resolveScene() {
   GLuint source = sceneColor_;
   if (smoothsEdges()) {
     const bool scaling = sceneSize_ != frameSize_;
-    glBindFramebuffer(GL_FRAMEBUFFER, scaling ? smoothFbo_ : frameFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaling ? smoothFbo_ : outputFbo_);
     glViewport(0, 0, sceneSize_.x, sceneSize_.y);
     glUseProgram(smooth_.id());
     glUniform2f(smooth_.uniform("u_texel"), 1.0f / static_cast<float>(sceneSize_.x), 1.0f / static_cast<float>(sceneSize_.y));
@@ -407,7 +406,7 @@ void GlRenderer::resolveScene() {
     if (!scaling) source = 0;
   }
   if (source) {
-    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
     glViewport(0, 0, frameSize_.x, frameSize_.y);
     glUseProgram(blit_.id());
     glBindTexture(GL_TEXTURE_2D, source);
@@ -441,10 +440,14 @@ void GlRenderer::gatherLighting() {
   exposure_ = s.exposure;
 }
 
-void GlRenderer::renderFrame(Scene* scene, UiSystem& ui, glm::ivec2 drawable, double realSeconds) {
+void GlRenderer::renderFrame(Scene* scene, UiSystem& ui, glm::ivec2 drawable, double realSeconds, FrameTarget target) {
   const auto start = std::chrono::steady_clock::now();
   stats_ = {};
   ensureFrameTargets(drawable);
+  // A window frame is finished in the window's framebuffer: copying a finished frame texture
+  // over would cost a software rasteriser another full-window pass. Without a scene pass the
+  // cameras draw into the frame texture (the window has no depth buffer), which is copied after.
+  outputFbo_ = target == FrameTarget::Window && scenePass_ ? 0 : frameFbo_;
   Camera::setScreenAspect(static_cast<float>(frameSize_.x) / static_cast<float>(frameSize_.y));
   scene_ = scene;
   gatherLighting();
@@ -480,8 +483,10 @@ void GlRenderer::renderFrame(Scene* scene, UiSystem& ui, glm::ivec2 drawable, do
   stats_.resolveMs = phase(mark);
   if (scene) drawInterface(*scene, ui, realSeconds);
   stats_.interfaceMs = phase(mark);
+  if (target == FrameTarget::Window && outputFbo_ != 0) copyFrameToWindow();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   haveFrame_ = true;
+  frameInWindow_ = target == FrameTarget::Window;
 
   if (const GLenum err = glGetError(); err != GL_NO_ERROR && !reportedGlError_) {
     reportedGlError_ = true;
@@ -871,7 +876,7 @@ void GlRenderer::drawInterface(Scene& scene, UiSystem& ui, double realSeconds) {
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
 
-  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
   glViewport(0, 0, frameSize_.x, frameSize_.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -894,13 +899,12 @@ void GlRenderer::drawInterface(Scene& scene, UiSystem& ui, double realSeconds) {
   glDisable(GL_BLEND);
 }
 
-void GlRenderer::present(glm::ivec2 windowPixels) {
-  if (!haveFrame_) return;
+void GlRenderer::copyFrameToWindow() {
   // Drawn with our own copy shader rather than glBlitFramebuffer: a software driver compiles the
   // shader of a blit afresh in every run (a tenth of a second before the first frame shows),
   // while ours is compiled once and kept in its shader cache.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, windowPixels.x, windowPixels.y);
+  glViewport(0, 0, frameSize_.x, frameSize_.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -917,7 +921,8 @@ bool GlRenderer::readFrame(RgbaImage& out) {
   out.width = frameSize_.x;
   out.height = frameSize_.y;
   out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, frameInWindow_ ? 0 : frameFbo_);
+  if (frameInWindow_) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -11,7 +11,8 @@
 //   3. resolve     – the scene into the frame texture: multisampling resolved, scaled up from
 //                    the scene's own size, the edges smoothed by a filter pass
 //   4. interface   – laid out again, built as one batch, drawn over the frame
-//   5. present     – the frame texture onto the window
+// The frame is the window's back buffer (shown by swapping) or the renderer's frame texture
+// (screenshots, tests); see FrameTarget.
 // Lighting is done in linear light and encoded to sRGB by the shaders; the frame texture holds
 // display values, which is also what screenshots save.
 //
@@ -65,6 +66,12 @@ struct RendererConfig {
   bool profilePhases = false;
 };
 
+// Where renderFrame leaves its picture.
+enum class FrameTarget {
+  Window,   // the window's back buffer: swap the window's buffers to show it
+  Texture,  // the renderer's own frame texture, off the window
+};
+
 struct FrameStats {
   int drawCalls = 0;
   int triangles = 0;
@@ -86,13 +93,12 @@ class GlRenderer {
   // Builds the shaders and shared objects. False with the reason in `error`.
   bool init(std::string& error);
 
-  // Draws `scene` (may be null: a clear frame) at `drawable` pixels, into the frame texture.
-  void renderFrame(Scene* scene, UiSystem& ui, glm::ivec2 drawable, double realSeconds);
-  // Copies the frame texture to the window's framebuffer (call before swapping).
-  void present(glm::ivec2 windowPixels);
+  // Draws `scene` (may be null: a clear frame) at `drawable` pixels (the window's, for a window frame).
+  void renderFrame(Scene* scene, UiSystem& ui, glm::ivec2 drawable, double realSeconds,
+                   FrameTarget target = FrameTarget::Texture);
   // Saves the last frame drawn as a PNG. False (with a log line) when there is none or the file fails.
   bool saveScreenshot(const std::filesystem::path& file);
-  // The last frame's pixels, rows top first.
+  // The last frame's pixels, rows top first. A window frame can be read until the buffers are swapped.
   bool readFrame(RgbaImage& out);
 
   // Text drawing for the interface; without one, texts show as faint boxes of their measured size.
@@ -130,6 +136,7 @@ class GlRenderer {
   void drawParticles(Camera& camera, const glm::mat4& view, const glm::mat4& viewProj, glm::vec3 eye);
   void drawSky(const Camera& camera, const glm::mat4& viewProj, glm::vec3 eye);
   void drawInterface(Scene& scene, UiSystem& ui, double realSeconds);
+  void copyFrameToWindow();
   void ensureFrameTargets(glm::ivec2 size);
   // Where the screen's cameras draw: the multisampled target, the scene target the edge filter
   // reads, or the frame itself.
@@ -174,7 +181,9 @@ class GlRenderer {
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   GLuint smoothFbo_ = 0, smoothColor_ = 0;  // the smoothed scene, when it is scaled up after
   GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
+  GLuint outputFbo_ = 0;  // this frame's: frameFbo_, or 0 for the window
   bool haveFrame_ = false;
+  bool frameInWindow_ = false;  // the last frame went to the window, not the frame texture
 
   struct ShadowCaster {
     const GpuMesh* mesh;
