@@ -332,6 +332,30 @@ TEST_F(GlRendererTest, TheSmallerSceneFillsTheFrameAndTheInterfaceStaysSharp) {
   }
 }
 
+TEST_F(GlRendererTest, AWindowFrameMatchesTheTextureFrameAndAnInterfaceOnlyFrameKeepsNoScene) {
+  Camera& cam = camera({0, 0, -5}, {0, 0, 1, 1});
+  mesh("box", "Builtin/cube", {0, 0, 0}, {1, 1, 1, 1});
+  GameObject& canvas = scene.createObject("Canvas", nullptr, true);
+  canvas.addComponent<Canvas>().setReferenceResolution(glm::vec2(kSize));
+  GameObject& strip = scene.createObject("Strip", &canvas, true);
+  strip.rectTransform()->setAnchorMin({0.75f, 0});
+  strip.rectTransform()->setAnchorMax({1, 1});
+  strip.rectTransform()->setSizeDelta({0, 0});
+  strip.addComponent<Image>().color = {1, 0, 0, 1};
+  draw();
+  const RgbaImage offWindow = frame;
+  renderer()->renderFrame(&scene, ui, kSize, 0.0, FrameTarget::Window);
+  ASSERT_TRUE(renderer()->readFrame(frame));
+  EXPECT_EQ(frame.pixels, offWindow.pixels);
+
+  // With no camera left the scene passes are skipped: the frame is cleared, not the last scene.
+  cam.setEnabled(false);
+  draw();
+  EXPECT_EQ(at(kSize.x / 4, kSize.y / 2).b, 0);
+  EXPECT_EQ(at(kSize.x / 2, kSize.y / 2).g, 0);
+  EXPECT_EQ(at(kSize.x - 1, kSize.y / 2).r, 255);
+}
+
 TEST_F(GlRendererTest, TextShowsInLatinDevanagariAndUrdu) {
   FontLibrary fonts;
   if (fonts.empty()) GTEST_SKIP() << "no fonts installed (fonts-noto-core, fonts-dejavu-core)";

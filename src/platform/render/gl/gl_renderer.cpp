@@ -294,7 +294,7 @@ bool GlRenderer::buildScenePrograms() {
     litU_[variant] = {u("u_model"),        u("u_normalMatrix"),     u("u_viewProj"),        u("u_shadowMatrix"),
                       u("u_color"),        u("u_glossiness"),       u("u_reflectivity"),    u("u_useReflectionTex"),
                       u("u_reflectionTexel"), u("u_cameraPos"),     u("u_lightDir"),        u("u_lightColor"),
-                      u("u_vertexLightColor"), u("u_shadowStrength"), u("u_shadowTexel"),  u("u_fogColor"),
+                      u("u_vertexLightColor"), u("u_shadowStrength"), u("u_fogColor"),
                       u("u_fogDensity"),   u("u_exposure"),         u("u_skyColor"),        u("u_groundColor"),
                       u("u_alongTaps")};
     glUseProgram(p);
@@ -459,6 +459,7 @@ void GlRenderer::renderFrame(Scene* scene, UiSystem& ui, glm::ivec2 drawable, do
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   auto mark = std::chrono::steady_clock::now();
+  screenCameras_ = 0;
   if (scene) {
     drawShadowMap();
     stats_.shadowMs = phase(mark);
@@ -479,7 +480,15 @@ void GlRenderer::renderFrame(Scene* scene, UiSystem& ui, glm::ivec2 drawable, do
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scenePass_ ? sceneFbo_ : frameFbo_);
     glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, sceneSize_.x, sceneSize_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  if (scenePass_) resolveScene();
+  if (scenePass_ && screenCameras_ > 0) {
+    resolveScene();
+  } else if (scenePass_) {
+    // Nothing but the clear colour to filter and scale up: an interface-only screen such as the
+    // first one (nor are the filter's shaders compiled for it).
+    glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+    glViewport(0, 0, frameSize_.x, frameSize_.y);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   stats_.resolveMs = phase(mark);
   if (scene) drawInterface(*scene, ui, realSeconds);
   stats_.interfaceMs = phase(mark);
@@ -560,6 +569,7 @@ void GlRenderer::renderCamera(Camera& camera) {
   }
 
   const Target target = targetFor(camera);
+  if (!camera.targetTexture()) ++screenCameras_;
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   glViewport(0, 0, target.width, target.height);
   // The world is left-handed (x right, y up, z ahead) and camera space right-handed, so the view
@@ -640,8 +650,6 @@ void GlRenderer::drawItems(std::vector<DrawItem>& items, const glm::mat4& viewPr
         glUniform3fv(lu.lightColor, 1, glm::value_ptr(perPixel ? lightColor_ : black));
         glUniform3fv(lu.vertexLightColor, 1, glm::value_ptr(perPixel ? black : lightColor_));
         glUniform1f(lu.shadowStrength, shadowStrength_);
-        const float texel = 1.0f / static_cast<float>(config_.shadowMapSize);
-        glUniform2f(lu.shadowTexel, texel, texel);
         glUniform3fv(lu.skyColor, 1, glm::value_ptr(skyColor_));
         glUniform3fv(lu.groundColor, 1, glm::value_ptr(groundColor_));
         glUniform3fv(lu.fogColor, 1, glm::value_ptr(fogColor_));

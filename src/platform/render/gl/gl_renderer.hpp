@@ -124,7 +124,7 @@ class GlRenderer {
   };
   struct LitUniforms {
     GLint model, normalMatrix, viewProj, shadowMatrix, color, glossiness, reflectivity, useReflectionTex,
-        reflectionTexel, cameraPos, lightDir, lightColor, vertexLightColor, shadowStrength, shadowTexel,
+        reflectionTexel, cameraPos, lightDir, lightColor, vertexLightColor, shadowStrength,
         fogColor, fogDensity, exposure, skyColor, groundColor, alongTaps;
   };
   class UiSource;
@@ -211,6 +211,7 @@ class GlRenderer {
   std::vector<ParticleVertex> particleVertices_;
   std::vector<Camera*> cameras_;
   int nesting_ = 0;
+  int screenCameras_ = 0;  // cameras that drew into the scene target this frame
   bool reportedGlError_ = false;
   Scene* scene_ = nullptr;
   FrameStats stats_;

@@ -93,7 +93,6 @@ void main() {
     "uniform vec3 u_lightColor;\n"
     "uniform vec3 u_vertexLightColor;\n"
     "uniform float u_shadowStrength;\n"
-    "uniform vec2 u_shadowTexel;\n"
     "uniform float u_alongTaps;\n"
     "uniform vec3 u_fogColor;\n"
     "uniform float u_fogDensity;\n" PINROVA_ENCODE PINROVA_ENVIRONMENT
@@ -106,26 +105,22 @@ float shadowFactor() {
   if (v_shadowPos.w <= 0.0) return 1.0;  // no shadow map this frame
   vec3 p = v_shadowPos.xyz / v_shadowPos.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float s = 0.0;
-  s += texture(u_shadowMap, vec3(p.xy + vec2(-0.75, -0.75) * u_shadowTexel, p.z));
-  s += texture(u_shadowMap, vec3(p.xy + vec2(0.75, -0.75) * u_shadowTexel, p.z));
-  s += texture(u_shadowMap, vec3(p.xy + vec2(-0.75, 0.75) * u_shadowTexel, p.z));
-  s += texture(u_shadowMap, vec3(p.xy + vec2(0.75, 0.75) * u_shadowTexel, p.z));
-  return mix(1.0, s * 0.25, u_shadowStrength);
+  // One tap: the map filters its comparisons linearly, which softens the edge as four spread
+  // taps did, at a quarter of the texel reads.
+  return mix(1.0, texture(u_shadowMap, p), u_shadowStrength);
 }
 vec4 mirrorImage(float rough) {
   // The reflection camera drew the mirrored world with this camera's framing: sample it where this
   // fragment lands on screen, blurred a little for a satin finish. Its alpha says where it drew
   // something: the scene's camera clears to a colour of alpha 0, so the rest is left to the room.
-  // Four bilinear taps around the spot blur it as five did: each already averages four texels.
+  // Two bilinear taps on a diagonal around the spot: each already averages four texels, and a
+  // picture seen this blurred shows no difference from four taps.
   vec2 uv = v_clipPos.xy / v_clipPos.w * 0.5 + 0.5;
   vec2 r = u_reflectionTexel * (0.6 + rough * 4.5);
   vec4 s1 = texture(u_reflectionTex, uv + vec2(r.x, r.y));
-  vec4 s2 = texture(u_reflectionTex, uv + vec2(-r.x, r.y));
-  vec4 s3 = texture(u_reflectionTex, uv + vec2(r.x, -r.y));
-  vec4 s4 = texture(u_reflectionTex, uv + vec2(-r.x, -r.y));
-  vec3 c = (s1.rgb * s1.a + s2.rgb * s2.a + s3.rgb * s3.a + s4.rgb * s4.a) * 0.25;
-  float a = (s1.a + s2.a + s3.a + s4.a) * 0.25;
+  vec4 s2 = texture(u_reflectionTex, uv + vec2(-r.x, -r.y));
+  vec3 c = (s1.rgb * s1.a + s2.rgb * s2.a) * 0.5;
+  float a = (s1.a + s2.a) * 0.5;
   return vec4(pow(c / max(a, 0.001), vec3(2.2)), a);
 }
 vec4 mainTexture() {
