@@ -4,7 +4,9 @@
 // Scene-file fields (all optional): "mesh" (a generated mesh such as "Meshes/pin", or a built-in:
 // "Builtin/quad" (1 × 1 in the xz plane, facing +y), "Builtin/cube", "Builtin/sphere"
 // (diameter 1), "Builtin/cylinder"), "texture" ("_MainTex", e.g. "Lane/wood"), "color",
-// "glossiness", "reflectivity", "shader" (see material.hpp), "castShadows", "receiveShadows".
+// "glossiness", "reflectivity", "shader" (see material.hpp), "castShadows", "receiveShadows",
+// "lowDetailMesh" (drawn instead into shadow maps and render textures, which see the object
+// small or blurred: fewer triangles for a software rasteriser's single vertex thread).
 
 #include <cstddef>
 #include <string>
@@ -31,6 +33,7 @@ class MeshRenderer : public Component {
   ~MeshRenderer() override;
 
   std::string mesh;
+  std::string lowDetailMesh;  // empty: `mesh` everywhere
   bool castShadows = true;
   bool receiveShadows = true;
 

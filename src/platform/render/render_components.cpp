@@ -41,6 +41,7 @@ void registerRenderComponents() {
 
   auto renderer = r.add<MeshRenderer>("MeshRenderer", false)
                       .field("mesh", &MeshRenderer::mesh)
+                      .field("lowDetailMesh", &MeshRenderer::lowDetailMesh)
                       .field("castShadows", &MeshRenderer::castShadows)
                       .field("receiveShadows", &MeshRenderer::receiveShadows);
   renderer.property<std::string>("texture", [](const MeshRenderer& m) { return m.material().mainTextureName(); },

@@ -278,6 +278,27 @@ TEST_F(GlRendererTest, AScriptCanRenderIntoATextureRightBeforeItsObjectIsDrawn) 
   EXPECT_LT(at(kSize.x / 2, kSize.y / 2).g, 100);
 }
 
+TEST_F(GlRendererTest, RenderTexturesDrawTheLowDetailMeshAndTheScreenTheFullOne) {
+  camera({0, 0, -5});
+  Camera& mirrorCamera = camera({0, 0, -5});
+  mirrorCamera.depth = -1;
+  const auto texture = RenderTexture::create(64, 64, 16);
+  mirrorCamera.setTargetTexture(texture);
+  MeshRenderer& box = mesh("box", "Builtin/cube", {0, 0, 0}, {1, 1, 1, 1});
+  const int cube = 12, quad = 2;
+  struct Case {
+    std::string lowDetail;
+    int triangles;  // the texture's draw and the screen's
+  };
+  for (const Case& c : {Case{"", cube + cube}, Case{"Builtin/quad", quad + cube},
+                        Case{"Meshes/notGenerated", cube + cube}}) {  // a missing one falls back
+    box.lowDetailMesh = c.lowDetail;
+    draw();
+    EXPECT_EQ(renderer()->stats().triangles, c.triangles) << "low detail '" << c.lowDetail << "'";
+    EXPECT_GT(at(kSize.x / 2, kSize.y / 2).g, 200);
+  }
+}
+
 TEST_F(GlRendererTest, TheInterfaceDrawsOverTheSceneWithGroupAlpha) {
   camera({0, 0, -5}, {0, 0, 1, 1});
   GameObject& canvas = scene.createObject("Canvas", nullptr, true);

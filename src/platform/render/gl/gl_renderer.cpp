@@ -545,7 +545,7 @@ void GlRenderer::renderCamera(Camera& camera) {
     MeshRenderer* r = renderers[i];
     const int layer = r->gameObject().layer();
     if (layer < 0 || layer > 31 || !((camera.cullingMask >> layer) & 1u)) continue;
-    const GpuMesh* mesh = meshes_.get(r->mesh);
+    const GpuMesh* mesh = meshFor(*r, camera.targetTexture() != nullptr);
     if (!mesh) continue;
     const glm::mat4 model = r->transform().localToWorldMatrix();
     const glm::vec3 centre(model * glm::vec4(mesh->boundsCenter, 1.0f));
@@ -610,6 +610,13 @@ void GlRenderer::renderCamera(Camera& camera) {
   glDisable(GL_BLEND);
   Camera::setCurrent(previous);
   --nesting_;
+}
+
+const GpuMesh* GlRenderer::meshFor(const MeshRenderer& renderer, bool lowDetail) {
+  if (lowDetail && !renderer.lowDetailMesh.empty()) {
+    if (const GpuMesh* low = meshes_.get(renderer.lowDetailMesh)) return low;
+  }
+  return meshes_.get(renderer.mesh);
 }
 
 GLuint GlRenderer::textureFor(const Material& material, bool& isRenderTexture) {
@@ -734,7 +741,7 @@ void GlRenderer::drawShadowMap() {
       if (!r->castShadows || r->material().shader == ShaderKind::Additive) continue;
       const int layer = r->gameObject().layer();
       if (layer < 0 || layer > 31 || !((viewer->cullingMask >> layer) & 1u)) continue;
-      const GpuMesh* mesh = meshes_.get(r->mesh);
+      const GpuMesh* mesh = meshFor(*r, true);
       if (!mesh) continue;
       const glm::mat4 model = r->transform().localToWorldMatrix();
       const glm::vec3 centre(model * glm::vec4(mesh->boundsCenter, 1.0f));

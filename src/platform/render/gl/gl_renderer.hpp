@@ -148,6 +148,9 @@ class GlRenderer {
   // The 3D programs, built on first use; false (logged once) when they cannot be.
   bool buildScenePrograms();
   GLuint textureFor(const Material& material, bool& isRenderTexture);
+  // The mesh a pass draws: shadow maps and render textures (`lowDetail`) take the renderer's
+  // low-detail mesh where it has one.
+  const GpuMesh* meshFor(const MeshRenderer& renderer, bool lowDetail);
   // With profiling on: finishes the GPU's work and returns the milliseconds since `since`, resetting it.
   double phase(std::chrono::steady_clock::time_point& since);
 
