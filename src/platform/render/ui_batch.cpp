@@ -54,7 +54,7 @@ void UiBatch::addQuad(std::uint32_t texture, glm::vec2 lo, glm::vec2 hi, glm::ve
 
 void UiBatch::addQuad(std::uint32_t texture, const glm::vec2 (&corners)[4], const glm::vec2 (&uvs)[4], glm::vec4 color,
                       float mode) {
-  if (color.a <= 0.0f) return;
+  if (toByte(color.a) == 0) return;  // nothing to see: no pixels to blend
   const bool merge = !commands_.empty() && (texture == kAnyTexture || commands_.back().texture == texture ||
                                             commands_.back().texture == kAnyTexture);
   if (merge) {

@@ -20,6 +20,16 @@ bool throwHint::firstBallPending(const mainScript& match) {
          !match.aiPlaying && !match.bGameComplete;
 }
 
+float throwHint::fadeStep(float alpha, float& velocity, bool shown, float fadeSeconds, float dt) {
+  constexpr float kInvisible = 0.5f / 255.0f;  // rounds to a byte of 0
+  alpha = smoothDamp(alpha, shown ? 1.0f : 0.0f, velocity, fadeSeconds, dt);
+  if (!shown && alpha < kInvisible) {
+    alpha = 0.0f;
+    velocity = 0.0f;
+  }
+  return alpha;
+}
+
 void throwHint::onCreated() {
   group_ = gameObject().getComponent<CanvasGroup>();
   if (!group_) log::error("throwHint on '{}': needs a CanvasGroup", gameObject().path());
@@ -39,7 +49,7 @@ void throwHint::onUpdate() {
 
   const mainScript* match = mainScript::inst;
   const bool wanted = match && mainScript::curScreen == "InGame" && !match->bGamePaused && firstBallPending(*match);
-  alpha_ = smoothDamp(alpha_, wanted ? 1.0f : 0.0f, alphaVel_, fadeSeconds, dt);
+  alpha_ = fadeStep(alpha_, alphaVel_, wanted, fadeSeconds, dt);
   if (group_) group_->setAlpha(alpha_);
   if (alpha_ <= 0.0f || !arrow_) return;
 

@@ -22,6 +22,9 @@ class throwHint : public Behaviour {
 
   // True while the match on show still waits for its first ball.
   static bool firstBallPending(const mainScript& match);
+  // One step of the show and hide. A smoothed fade only nears its end: the last, invisible part
+  // is cut off, so a hidden hint is not drawn (at an alpha of a thousandth) for the whole match.
+  static float fadeStep(float alpha, float& velocity, bool shown, float fadeSeconds, float dt);
 
  private:
   CanvasGroup* group_ = nullptr;

@@ -185,9 +185,11 @@ TEST_F(UiBatchTest, GroupAlphaStateTintsAndVisibilityDecideWhatIsDrawn) {
   EXPECT_EQ(v.r, 199);
   EXPECT_EQ(v.a, 64);
 
-  group.setAlpha(0.0f);
-  build();
-  EXPECT_EQ(quadCount(), 0u);
+  for (const float invisible : {0.0f, 0.001f}) {  // 0.001 rounds to no alpha at all: no pixels to blend
+    group.setAlpha(invisible);
+    build();
+    EXPECT_EQ(quadCount(), 0u) << invisible;
+  }
 }
 
 TEST_F(UiBatchTest, CanvasesDrawBySortingOrderAndChildrenOverParents) {

@@ -206,5 +206,16 @@ TEST(ThrowHint, WaitsForTheFirstBallOfTheMatchOnly) {
   }
 }
 
+TEST(ThrowHint, FadesOutToNothingAndBackIn) {
+  float alpha = 1.0f, velocity = 0.0f;
+  int frames = 0;
+  for (; alpha > 0.0f && frames < 600; ++frames) alpha = throwHint::fadeStep(alpha, velocity, false, 0.25f, 1.0f / 60.0f);
+  EXPECT_EQ(alpha, 0.0f);
+  EXPECT_LT(frames, 180) << "still drawn after three seconds";
+  EXPECT_EQ(throwHint::fadeStep(0.0f, velocity, false, 0.25f, 1.0f / 60.0f), 0.0f);
+  for (int i = 0; i < 120; ++i) alpha = throwHint::fadeStep(alpha, velocity, true, 0.25f, 1.0f / 60.0f);
+  EXPECT_GT(alpha, 0.99f);
+}
+
 }  // namespace
 }  // namespace pinrova::test
