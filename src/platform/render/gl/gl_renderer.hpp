@@ -57,7 +57,9 @@ struct RendererConfig {
   // Render textures (the lane's mirror) get this fraction of their pixels. The mirror holds
   // little besides the ball and pins, so it is cheap at full size, and thin pins fade below it.
   float renderTextureScale = 1.0f;
-  int shadowMapSize = 1024;
+  // The map is fitted around the casters the screen sees; at 512 their shadows look as they do
+  // at 1024, with a quarter of the depth to clear and store.
+  int shadowMapSize = 512;
   // Samples of the lane's wood, spread along the lane: seen at a grazing angle its boards blur
   // with one. Does what anisotropic filtering does, at a fraction of its cost in software.
   int laneTaps = 4;
