@@ -134,6 +134,16 @@ class GlRendererTest : public ::testing::Test {
     r.material().shader = shader;
     return r;
   }
+  // An interface canvas with one red image over the frame's right quarter.
+  void redStripOverTheRightQuarter() {
+    GameObject& canvas = scene.createObject("Canvas", nullptr, true);
+    canvas.addComponent<Canvas>().setReferenceResolution(glm::vec2(kSize));
+    GameObject& strip = scene.createObject("Strip", &canvas, true);
+    strip.rectTransform()->setAnchorMin({0.75f, 0});
+    strip.rectTransform()->setAnchorMax({1, 1});
+    strip.rectTransform()->setSizeDelta({0, 0});
+    strip.addComponent<Image>().color = {1, 0, 0, 1};
+  }
   void draw() {
     renderer()->renderFrame(&scene, ui, kSize, 0.0);
     ASSERT_TRUE(renderer()->readFrame(frame));
@@ -331,13 +341,7 @@ TEST_F(GlRendererTest, TheSmallerSceneFillsTheFrameAndTheInterfaceStaysSharp) {
   // after, at the frame's own size.
   camera({0, 0, -5}, {0, 0, 1, 1});
   mesh("box", "Builtin/cube", {0, 0, 0}, {1, 1, 1, 1});
-  GameObject& canvas = scene.createObject("Canvas", nullptr, true);
-  canvas.addComponent<Canvas>().setReferenceResolution(glm::vec2(kSize));
-  GameObject& strip = scene.createObject("Strip", &canvas, true);
-  strip.rectTransform()->setAnchorMin({0.75f, 0});
-  strip.rectTransform()->setAnchorMax({1, 1});
-  strip.rectTransform()->setSizeDelta({0, 0});
-  strip.addComponent<Image>().color = {1, 0, 0, 1};
+  redStripOverTheRightQuarter();
   draw();
   EXPECT_GT(at(kSize.x / 2, kSize.y / 2).g, 200);  // the box, in the middle still
   for (const glm::ivec2 p : {glm::ivec2{0, 0}, glm::ivec2{0, kSize.y - 1}, glm::ivec2{kSize.x * 3 / 4 - 1, 0},
@@ -356,13 +360,7 @@ TEST_F(GlRendererTest, TheSmallerSceneFillsTheFrameAndTheInterfaceStaysSharp) {
 TEST_F(GlRendererTest, AWindowFrameMatchesTheTextureFrameAndAnInterfaceOnlyFrameKeepsNoScene) {
   Camera& cam = camera({0, 0, -5}, {0, 0, 1, 1});
   mesh("box", "Builtin/cube", {0, 0, 0}, {1, 1, 1, 1});
-  GameObject& canvas = scene.createObject("Canvas", nullptr, true);
-  canvas.addComponent<Canvas>().setReferenceResolution(glm::vec2(kSize));
-  GameObject& strip = scene.createObject("Strip", &canvas, true);
-  strip.rectTransform()->setAnchorMin({0.75f, 0});
-  strip.rectTransform()->setAnchorMax({1, 1});
-  strip.rectTransform()->setSizeDelta({0, 0});
-  strip.addComponent<Image>().color = {1, 0, 0, 1};
+  redStripOverTheRightQuarter();
   draw();
   const RgbaImage offWindow = frame;
   renderer()->renderFrame(&scene, ui, kSize, 0.0, FrameTarget::Window);
