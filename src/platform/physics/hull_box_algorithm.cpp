@@ -113,9 +113,11 @@ void HullBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, c
   // Points a little apart are kept too, as Bullet's own algorithms do: they warm the solver up.
   const btScalar reach = manifold_->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold;
 
-  contacts_.clear();
+  // One list for every pair of the world's thread: a pair's first touch then finds the memory there.
+  static thread_local std::vector<Contact> contacts;
+  contacts.clear();
   const auto add = [&](const btVector3& normalOutOfBox, const btVector3& pointOnBox, const btVector3& pointOnHull,
-                       btScalar distance) { contacts_.push_back({normalOutOfBox, pointOnBox, pointOnHull, distance}); };
+                       btScalar distance) { contacts.push_back({normalOutOfBox, pointOnBox, pointOnHull, distance}); };
 
   // The hull's corners on the box's faces. A corner can only touch when it is within reach of the
   // box along every axis: the axis the hull stands out of the box furthest along turns most of
@@ -182,7 +184,7 @@ void HullBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, c
   }
 
   // Bullet wants the normal on body1 pointing towards body0, and the point on body1.
-  for (const Contact* contact : spreadOut(contacts_, chosen_)) {
+  for (const Contact* contact : spreadOut(contacts, chosen_)) {
     if (boxFirst_) {
       result->addContactPoint(-contact->normalOutOfBox, contact->pointOnHull, contact->distance);
     } else {

@@ -61,7 +61,6 @@ class HullBoxAlgorithm : public btActivatingCollisionAlgorithm {
   static std::span<const Contact* const> spreadOut(const std::vector<Contact>& contacts,
                                                    std::array<const Contact*, 4>& chosen);
 
-  std::vector<Contact> contacts_;  // this call's, kept to reuse the memory
   std::array<const Contact*, 4> chosen_{};
   btPersistentManifold* manifold_ = nullptr;
   bool ownManifold_ = false;

@@ -414,6 +414,8 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
   } else {
     index = static_cast<std::uint32_t>(state_->slots.size());
     state_->slots.emplace_back();
+    // Room for every slot to come free: destroying a body (a ball reset) then never allocates.
+    state_->freeSlots.reserve(state_->slots.capacity());
   }
   State::Slot& slot = state_->slots[index];
   body->setUserIndex(static_cast<int>(index));

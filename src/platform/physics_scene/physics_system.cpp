@@ -32,12 +32,16 @@ void appendShape(std::vector<ShapeChild>& children, ShapeDef shape, glm::vec3 of
 
 PhysicsStats stepTotals;
 
-// Every live behaviour on the object gets the callback, in component order.
+// Every live behaviour on the object gets the callback, in component order. By index over the
+// components there were, with no list made: contacts come every frame of a roll, and a callback
+// may add or remove components.
 template <class Fn>
 void tellScripts(GameObject& object, Fn&& fn) {
   if (object.isDestroyed()) return;
-  for (Behaviour* b : object.getComponents<Behaviour>()) {
-    if (b->isActiveAndEnabled()) fn(*b);
+  const std::size_t count = object.components().size();
+  for (std::size_t i = 0; i < count && i < object.components().size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(object.components()[i].get());
+    if (b && b->isActiveAndEnabled()) fn(*b);
   }
 }
 double threadCpuSeconds() {

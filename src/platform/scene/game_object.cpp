@@ -56,13 +56,15 @@ Component& GameObject::attach(std::unique_ptr<Component> component, bool runCall
 }
 
 void GameObject::refreshLiveInHierarchy() {
-  // Copy first: a callback may add components or children.
-  std::vector<Component*> own;
-  own.reserve(components_.size());
-  for (const auto& c : components_) own.push_back(c.get());
-  for (Component* c : own) c->refreshLive();
-  const std::vector<Transform*> children = transform_->children();
-  for (Transform* child : children) child->gameObject().refreshLiveInHierarchy();
+  // By index over the ones there were when it began: a callback may add components or children
+  // (they start live by themselves), or remove some. No copies: objects are shown and hidden
+  // every frame of a match.
+  const std::size_t componentCount = components_.size();
+  for (std::size_t i = 0; i < componentCount && i < components_.size(); ++i) components_[i]->refreshLive();
+  const std::size_t childCount = transform_->children().size();
+  for (std::size_t i = 0; i < childCount && i < transform_->children().size(); ++i) {
+    transform_->children()[i]->gameObject().refreshLiveInHierarchy();
+  }
 }
 
 void GameObject::refreshActiveInHierarchy() {

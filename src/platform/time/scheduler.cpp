@@ -69,6 +69,7 @@ void Scheduler::schedule(InstanceId instance, std::string_view method, double de
   if (freeSlots_.empty()) {
     slot = static_cast<std::uint32_t>(calls_.size());
     calls_.emplace_back();
+    freeSlots_.reserve(calls_.capacity());  // a call that is done never allocates to free its slot
   } else {
     slot = freeSlots_.back();
     freeSlots_.pop_back();
