@@ -23,9 +23,10 @@ int roundUpTo(int value, int step) { return (value + step - 1) / step * step; }
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(int width, int height)
+GlyphAtlas::GlyphAtlas(int width, int height, int largestSize)
     : width_(std::max(width, 16)),
       height_(std::max(height, 16)),
+      largestSize_(largestSize),
       pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
 
 int GlyphAtlas::bucketPixelSize(float pixels) {
@@ -71,8 +72,10 @@ AtlasGlyph GlyphAtlas::glyph(const FontFace& face, std::uint32_t glyphIndex, int
     return result;
   }
   if (!place(w, h, result.rect)) {
-    log::error("Glyph atlas {}x{} is full ({} glyphs); it is cleared at the next frame and its texts laid out again",
-               width_, height_, glyphs_.size());
+    if (width_ * 2 > largestSize_ || height_ * 2 > largestSize_) {
+      log::error("Glyph atlas {}x{} is full ({} glyphs); it is cleared at the next frame and its texts laid out again",
+                 width_, height_, glyphs_.size());
+    }
     full_ = true;
     return {};
   }
@@ -115,7 +118,26 @@ bool GlyphAtlas::place(int w, int h, AtlasRect& out) {
 }
 
 void GlyphAtlas::beginFrame() {
-  if (full_) clear();
+  if (full_ && !grow()) clear();
+}
+
+bool GlyphAtlas::grow() {
+  const int width = width_ * 2, height = height_ * 2;
+  if (width > largestSize_ || height > largestSize_) return false;
+  // The glyphs keep their places in the top-left quarter; the shelves go on across the new width.
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  for (int row = 0; row < height_; ++row) {
+    std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(row) * width_, width_,
+                pixels.begin() + static_cast<std::ptrdiff_t>(row) * width);
+  }
+  log::info("glyph atlas grows from {}x{} to {}x{} ({} glyphs)", width_, height_, width, height, glyphs_.size());
+  pixels_ = std::move(pixels);
+  width_ = width;
+  height_ = height;
+  full_ = false;
+  ++generation_;
+  markDirty({0, 0, width_, height_});
+  return true;
 }
 
 void GlyphAtlas::clear() {

@@ -4,9 +4,11 @@
 // animating its size does not fill the atlas) and packed on shelves, each with an empty border
 // so linear filtering never picks up a neighbour.
 //
-// When the atlas is full, it logs once, draws the glyphs that do not fit as nothing, and clears
-// itself at the next beginFrame(): every layout made before then is stale (see generation()) and
-// must be made again. The game's texts need a small part of the default 2048 × 2048.
+// When the atlas is full, the glyphs that do not fit draw as nothing until the next beginFrame(),
+// which doubles its sides (keeping every glyph) if it may still grow, else logs once and clears
+// it. Either way every layout made before then is stale (see generation()) and must be made
+// again. The game's texts need a small part of the default 1024 × 1024, so it rarely grows: the
+// pixels are held twice (here and as a texture), and every doubling costs four times the memory.
 //
 // Per frame: beginFrame(); lay out the texts that changed or are stale; if dirty(), upload
 // dirtyRect() (or everything) and markUploaded(); draw.
@@ -35,11 +37,13 @@ struct AtlasGlyph {
 
 class GlyphAtlas {
  public:
-  static constexpr int kDefaultSize = 2048;
+  static constexpr int kDefaultSize = 1024;
+  static constexpr int kDefaultLargestSize = 2048;
   static constexpr int kPadding = 1;         // empty pixels around every glyph
   static constexpr int kMaxPixelSize = 256;  // larger text is drawn from this size, scaled up
 
-  explicit GlyphAtlas(int width = kDefaultSize, int height = kDefaultSize);
+  // `largestSize` is the side it may grow to when full; 0 keeps it at width × height.
+  explicit GlyphAtlas(int width = kDefaultSize, int height = kDefaultSize, int largestSize = 0);
 
   // The size glyphs for text `pixels` high (font size × pixels per unit) are rasterised at:
   // exact up to 32 px, then steps of 4, 8 and 16 px, at most kMaxPixelSize.
@@ -49,7 +53,7 @@ class GlyphAtlas {
   // bucketPixelSize. A glyph that does not fit comes back with no ink.
   AtlasGlyph glyph(const FontFace& face, std::uint32_t glyphIndex, int pixelSize);
 
-  // Call once per frame before any layout: performs a clear the atlas asked for when it filled.
+  // Call once per frame before any layout: grows or clears the atlas if it filled.
   void beginFrame();
 
   int width() const { return width_; }
@@ -59,7 +63,8 @@ class GlyphAtlas {
 
   // Bumped by every change of the pixels.
   std::uint64_t version() const { return version_; }
-  // Bumped by every clear; a layout made under an older generation points at wiped glyphs.
+  // Bumped by every clear and growth; a layout made under an older generation points at wiped
+  // glyphs or has the wrong texture coordinates.
   std::uint64_t generation() const { return generation_; }
   // Pixels changed since the last markUploaded(), and the rectangle that holds the changes.
   bool dirty() const { return dirty_.width > 0; }
@@ -76,11 +81,13 @@ class GlyphAtlas {
   };
 
   bool place(int w, int h, AtlasRect& out);
+  bool grow();
   void clear();
   void markDirty(const AtlasRect& r);
 
   int width_;
   int height_;
+  int largestSize_;
   std::vector<std::uint8_t> pixels_;
   std::vector<Shelf> shelves_;
   int nextShelfY_ = 0;

@@ -6,13 +6,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "display_session.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/gl/gpu_resources.hpp"
+#include "platform/render/gl/image_file.hpp"
 #include "platform/render/gl/sprite_atlas.hpp"
 #include "platform/window/sdl_window.hpp"
 
@@ -104,6 +109,44 @@ TEST_F(GpuResourcesTest, ATextureCarriesEveryMipmapLevelDownToOnePixel) {
   EXPECT_EQ(height, 1);
   EXPECT_EQ(texel(texture->id, {0, 0}, 3), (std::array<int, 3>{188, 188, 188}));
   EXPECT_EQ(texel(texture->id, {0.9f, 0.5f}, 1), (std::array<int, 3>{255, 255, 255}));
+}
+
+// Every texel of a texture level, read back.
+std::vector<std::uint8_t> levelPixels(GLuint texture, int level) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  GLint width = 0, height = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+TEST_F(GpuResourcesTest, AGeneratedPictureReadBandByBandMatchesTheWholePictureAtEveryLevel) {
+  // Odd sides and a last band of a few rows; a noisy picture so a misplaced row shows.
+  RgbaImage image = filled(150, 133, 0, 0, 0);
+  std::uint32_t seed = 12345;
+  for (std::uint8_t& byte : image.pixels) byte = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pinrova_bands_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "Test");
+  ASSERT_TRUE(savePngFile(dir / "Test/noise.png", image));
+  const char* previous = std::getenv("PINROVA_GENERATED_ASSETS");
+  const std::string restore = previous ? previous : "";
+  ::setenv("PINROVA_GENERATED_ASSETS", dir.c_str(), 1);
+  {
+    TextureCache cache;
+    const GpuTexture& banded = cache.get("Test/noise", true);
+    const auto whole = uploadTexture(*loadImageFile(dir / "Test/noise.png"), true, true);
+    EXPECT_EQ(banded.width, 150);
+    EXPECT_EQ(banded.height, 133);
+    for (int level = 0; level < 8; ++level) {
+      EXPECT_EQ(levelPixels(banded.id, level), levelPixels(whole->id, level)) << "level " << level;
+    }
+  }
+  if (previous) ::setenv("PINROVA_GENERATED_ASSETS", restore.c_str(), 1);
+  else ::unsetenv("PINROVA_GENERATED_ASSETS");
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(GpuResourcesTest, IconsSharePagesAndLargePicturesGetTheirOwnTexture) {

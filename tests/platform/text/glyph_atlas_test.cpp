@@ -86,6 +86,48 @@ TEST(GlyphAtlasTest, WhenFullItLogsOnceAndClearsAtTheNextFrameMakingOldLayoutsSt
   EXPECT_EQ(atlas.generation(), generation + 1);
 }
 
+TEST(GlyphAtlasTest, WhenFullItGrowsKeepingItsGlyphsUntilItsLargestSizeThenClears) {
+  const FontLibrary& fonts = testing::systemFonts();
+  GlyphAtlas atlas(64, 64, 128);
+  const TextLayouter layouter(fonts, atlas);
+  log::Capture capture;
+
+  const TextLayout first = layouter.layoutText("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 20.0f, 0.0f, TextAlignment::UpperLeft, {600, 40});
+  ASSERT_FALSE(first.glyphs.empty());
+  const AtlasRect kept = first.glyphs.front().atlasRect;
+  std::vector<std::uint8_t> keptPixels;
+  for (int y = kept.y; y < kept.y + kept.height; ++y) {
+    for (int x = kept.x; x < kept.x + kept.width; ++x) keptPixels.push_back(atlas.pixels()[static_cast<std::size_t>(y * 64 + x)]);
+  }
+  const std::size_t glyphs = atlas.glyphCount();
+  const std::uint64_t generation = atlas.generation();
+
+  atlas.beginFrame();
+  EXPECT_EQ(atlas.width(), 128);
+  EXPECT_EQ(atlas.height(), 128);
+  EXPECT_EQ(atlas.glyphCount(), glyphs) << "growing keeps what was rasterised";
+  EXPECT_EQ(atlas.generation(), generation + 1);
+  EXPECT_TRUE(layouter.isStale(first)) << "its texture coordinates were for the smaller atlas";
+  EXPECT_EQ(atlas.dirtyRect().width * atlas.dirtyRect().height, 128 * 128);
+  std::size_t i = 0;
+  for (int y = kept.y; y < kept.y + kept.height; ++y) {
+    for (int x = kept.x; x < kept.x + kept.width; ++x) {
+      ASSERT_EQ(atlas.pixels()[static_cast<std::size_t>(y * 128 + x)], keptPixels[i++]) << x << "," << y;
+    }
+  }
+  const TextLayout again = layouter.layoutText("ABCDEFGHIJKLMNOPQRSTUVWXYZ", 20.0f, 0.0f, TextAlignment::UpperLeft, {600, 40});
+  EXPECT_EQ(again.glyphs.size(), 26u);
+  for (const auto& line : capture.lines()) EXPECT_EQ(line.text.find("is full"), std::string::npos) << line.text;
+
+  // At its largest size, filling up clears it as before.
+  for (const char* text : {"abcdefghijklmnopqrstuvwxyz", "0123456789!?", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}) {
+    layouter.layoutText(text, 40.0f, 0.0f, TextAlignment::UpperLeft, {2000, 80});
+  }
+  atlas.beginFrame();
+  EXPECT_EQ(atlas.width(), 128);
+  EXPECT_EQ(atlas.glyphCount(), 0u);
+}
+
 TEST(GlyphAtlasTest, BucketSizesAreExactForSmallTextAndCoarserAboveIt) {
   const std::pair<float, int> cases[] = {{0.0f, 1},   {-3.0f, 1},  {11.6f, 12}, {32.0f, 32}, {33.0f, 32},
                                          {35.0f, 36}, {50.0f, 52}, {100.0f, 104}, {200.0f, 208}, {900.0f, 256}};

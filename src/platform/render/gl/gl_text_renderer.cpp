@@ -10,7 +10,8 @@ namespace {
 constexpr std::uint64_t kForgetAfterFrames = 600;
 }  // namespace
 
-GlTextRenderer::GlTextRenderer(const FontLibrary& fonts) : layouter_(fonts, atlas_) {
+GlTextRenderer::GlTextRenderer(const FontLibrary& fonts)
+    : atlas_(GlyphAtlas::kDefaultSize, GlyphAtlas::kDefaultSize, GlyphAtlas::kDefaultLargestSize), layouter_(fonts, atlas_) {
   entries_.reserve(512);
 }
 
@@ -55,8 +56,10 @@ glm::vec2 GlTextRenderer::appendText(const Text& text, const Rect& pixelRect, fl
 }
 
 std::uint32_t GlTextRenderer::glyphTexture() {
-  if (!texture_) {
-    glGenTextures(1, &texture_);
+  if (!texture_ || textureSize_ != glm::ivec2(atlas_.width(), atlas_.height())) {
+    // First use, or the atlas grew.
+    if (!texture_) glGenTextures(1, &texture_);
+    textureSize_ = {atlas_.width(), atlas_.height()};
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_.width(), atlas_.height(), 0, GL_RED, GL_UNSIGNED_BYTE, atlas_.pixels().data());

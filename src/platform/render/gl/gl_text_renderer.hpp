@@ -44,6 +44,7 @@ class GlTextRenderer final : public UiTextRenderer {
   TextLayouter layouter_;
   std::unordered_map<InstanceId, Entry> entries_;
   GLuint texture_ = 0;
+  glm::ivec2 textureSize_{0};
   std::uint64_t frame_ = 0;
   std::uint64_t layouts_ = 0;
 };

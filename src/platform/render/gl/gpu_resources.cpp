@@ -128,33 +128,110 @@ RgbaImage halfSizeImage(const RgbaImage& image, bool srgb) {
   return out;
 }
 
-std::unique_ptr<GpuTexture> uploadTexture(const RgbaImage& image, bool srgb, bool mipmaps) {
+namespace {
+
+int mipmapLevelCount(int width, int height) {
+  int levels = 1;
+  for (int size = std::max(width, height); size > 1; size /= 2) ++levels;
+  return levels;
+}
+
+// Immutable storage holds the whole mipmap chain from the start. Sent level by level with
+// glTexImage2D, a software driver first guesses the chain, then copies it once the levels are
+// in: a second copy of the texture for a moment (some 7 MB of the game's peak with the lane's wood).
+bool haveTextureStorage() {
+  static const bool have = epoxy_is_desktop_gl() ? epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage")
+                                                 : epoxy_gl_version() >= 30;
+  return have;
+}
+
+// Rows a big picture is read and sent in: the decoded file is never whole in memory.
+constexpr int kBandRows = 64;
+static_assert(kBandRows % 2 == 0, "level 1 is made band by band, two rows to one");
+
+// A bound texture with room for `levels` levels of width × height and the filtering every
+// texture gets; the levels are filled with glTexSubImage2D.
+std::unique_ptr<GpuTexture> allocateTexture(int width, int height, bool srgb, int levels) {
   auto texture = std::make_unique<GpuTexture>();
-  texture->width = image.width;
-  texture->height = image.height;
+  texture->width = width;
+  texture->height = height;
+  const GLenum format = srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
   glGenTextures(1, &texture->id);
   glBindTexture(GL_TEXTURE_2D, texture->id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               image.pixels.data());
+  if (haveTextureStorage()) {
+    glTexStorage2D(GL_TEXTURE_2D, levels, format, width, height);
+  } else {
+    for (int n = 0, w = width, h = height; n < levels; ++n, w = std::max(1, w / 2), h = std::max(1, h / 2)) {
+      glTexImage2D(GL_TEXTURE_2D, n, format, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  if (mipmaps) {
-    // The smaller levels are made here, not by glGenerateMipmap: a software driver builds a
-    // shader for that in every run, some 300 ms before the first textured frame.
-    RgbaImage level = halfSizeImage(image, srgb);
-    for (int n = 1;; ++n) {
-      glTexImage2D(GL_TEXTURE_2D, n, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   level.pixels.data());
-      if (level.width == 1 && level.height == 1) break;
-      level = halfSizeImage(level, srgb);
-    }
-    // Plain trilinear, no anisotropic filtering: that costs a software rasteriser several
-    // samples per pixel; the lane spreads its own samples instead (RendererConfig::laneTaps).
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  } else {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  // Plain trilinear, no anisotropic filtering: that costs a software rasteriser several
+  // samples per pixel; the lane spreads its own samples instead (RendererConfig::laneTaps).
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  return texture;
+}
+
+void sendRows(int level, int firstRow, const RgbaImage& rows) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, level, 0, firstRow, rows.width, rows.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.pixels.data());
+}
+
+// Level 1 and the smaller ones, each made from the one before, into the bound texture. They are
+// made here, not by glGenerateMipmap: a software driver builds a shader for that in every run,
+// some 300 ms before the first textured frame.
+void sendSmallerLevels(RgbaImage level, bool srgb, int levels) {
+  for (int n = 1; n < levels; ++n) {
+    sendRows(n, 0, level);
+    if (n + 1 < levels) level = halfSizeImage(level, srgb);
+  }
+}
+
+// The PNG file read and sent a band at a time, level 1 made band by band alongside; null when
+// the file has to be read whole (see readPngBands).
+std::unique_ptr<GpuTexture> uploadPngFile(const std::filesystem::path& file, bool srgb) {
+  std::unique_ptr<GpuTexture> texture;
+  int levels = 1;
+  RgbaImage next;  // level 1
+  const auto begin = [&](int width, int height) {
+    levels = mipmapLevelCount(width, height);
+    texture = allocateTexture(width, height, srgb, levels);
+    next.width = std::max(1, width / 2);
+    next.height = 0;
+    next.pixels.reserve(static_cast<std::size_t>(next.width) * static_cast<std::size_t>(std::max(1, height / 2)) * 4);
+  };
+  const auto band = [&](int firstRow, const RgbaImage& rows) {
+    sendRows(0, firstRow, rows);
+    if (levels == 1) return;
+    // Bands have an even number of rows, so halving each one is halving the whole; a last odd
+    // row is left out, as halfSizeImage leaves it.
+    const RgbaImage half = halfSizeImage(rows, srgb);
+    const int take = std::min(half.height, std::max(1, texture->height / 2) - next.height);
+    next.pixels.insert(next.pixels.end(), half.pixels.begin(),
+                       half.pixels.begin() + static_cast<std::ptrdiff_t>(take) * half.width * 4);
+    next.height += take;
+  };
+  if (!readPngBands(file, kBandRows, begin, band)) return nullptr;
+  // A file cut short leaves the rest of level 1 black.
+  next.pixels.resize(static_cast<std::size_t>(next.width) * static_cast<std::size_t>(std::max(1, texture->height / 2)) * 4, 0);
+  next.height = std::max(1, texture->height / 2);
+  if (levels > 1) sendSmallerLevels(std::move(next), srgb, levels);
+  return texture;
+}
+
+}  // namespace
+
+std::unique_ptr<GpuTexture> uploadTexture(RgbaImage image, bool srgb, bool mipmaps) {
+  const int levels = mipmaps ? mipmapLevelCount(image.width, image.height) : 1;
+  auto texture = allocateTexture(image.width, image.height, srgb, levels);
+  sendRows(0, 0, image);
+  if (levels > 1) {
+    RgbaImage next = halfSizeImage(image, srgb);
+    image = {};  // the full-size pixels are on the GPU now
+    sendSmallerLevels(std::move(next), srgb, levels);
   }
   return texture;
 }
@@ -201,14 +278,15 @@ const GpuTexture& TextureCache::get(const std::string& name, bool srgb) {
       image = RgbaImage{runtime->width, runtime->height, std::move(runtime->pixels)};
     }
   }
+  std::unique_ptr<GpuTexture> texture;
   if (!image && !name.empty()) {
     const auto file = generatedAssetFile(name, ".png");
     std::error_code ec;
-    if (std::filesystem::exists(file, ec)) image = loadImageFile(file);
-    else log::error("no texture named '{}' ({} is missing)", name, file.string());
+    if (!std::filesystem::exists(file, ec)) log::error("no texture named '{}' ({} is missing)", name, file.string());
+    else if (!(texture = uploadPngFile(file, srgb))) image = loadImageFile(file);
   }
-  if (!image) image = builtinImage("Builtin/white");
-  auto texture = uploadTexture(*image, srgb, true);
+  if (!texture && !image) image = builtinImage("Builtin/white");
+  if (!texture) texture = uploadTexture(std::move(*image), srgb, true);
   const GpuTexture& result = *texture;
   table.emplace(name, std::move(texture));
   return result;

@@ -58,7 +58,8 @@ struct GpuTexture {
 
 // Uploads rows top first, so uv (0, 0) is the image's top-left corner; with `srgb` the GPU
 // decodes colours to linear light when sampling (for lit surfaces), else they stay as stored.
-std::unique_ptr<GpuTexture> uploadTexture(const RgbaImage& image, bool srgb, bool mipmaps);
+// Takes the image so its pixels can go as soon as the GPU holds them.
+std::unique_ptr<GpuTexture> uploadTexture(RgbaImage image, bool srgb, bool mipmaps);
 
 // The next mipmap level of `image`: half its size (at least 1), each pixel the mean of four,
 // averaged in linear light when the bytes are sRGB.
@@ -67,7 +68,9 @@ RgbaImage halfSizeImage(const RgbaImage& image, bool srgb);
 class TextureCache {
  public:
   // Generated images ("Lane/wood"), else built-ins: "Builtin/white", "Builtin/softDisc" (a round
-  // soft spot), "Builtin/shadowBlob" (a dark soft spot). An unknown name gets white.
+  // soft spot), "Builtin/shadowBlob" (a dark soft spot). An unknown name gets white. A generated
+  // PNG goes to the GPU a band of rows at a time, never whole in memory; one cut short keeps the
+  // rows it had and the rest black (after one log line).
   const GpuTexture& get(const std::string& name, bool srgb);
   const GpuTexture& white();
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,13 @@ struct RgbaImage {
 
 // Nothing (after one log line naming the file) when it is missing or not an image.
 std::optional<RgbaImage> loadImageFile(const std::filesystem::path& file);
+// Reads a PNG file as RGBA `bandRows` rows at a time, so a big picture never has to be whole in
+// memory: `begin(width, height)` once, then `band(firstRow, rows)` for each band in order (`rows`
+// holds only that band). False, with nothing logged, when the file is not a PNG that can be read
+// so (missing, not PNG, interlaced): read it whole with loadImageFile. A file damaged part way is
+// one log line and ends the bands early.
+bool readPngBands(const std::filesystem::path& file, int bandRows, const std::function<void(int, int)>& begin,
+                  const std::function<void(int, const RgbaImage&)>& band);
 // False (after one log line) when the file cannot be written.
 bool savePngFile(const std::filesystem::path& file, const RgbaImage& image);
 
