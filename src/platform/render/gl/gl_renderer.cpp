@@ -317,17 +317,6 @@ void GlRenderer::ensureFrameTargets(glm::ivec2 size) {
   frameSize_ = size;
   sceneSize_ = {scaled(size.x, std::clamp(config_.renderScale, 0.25f, 1.0f)), scaled(size.y, std::clamp(config_.renderScale, 0.25f, 1.0f))};
   haveFrame_ = false;
-  if (!frameFbo_) {
-    glGenFramebuffers(1, &frameFbo_);
-    glGenTextures(1, &frameColor_);
-    glGenRenderbuffers(1, &frameDepth_);
-  }
-  allocateColorTarget(frameColor_, size);
-  glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
-  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor_, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth_);
 
   if (config_.msaaSamples > 1) {
     if (!msaaFbo_) {
@@ -376,6 +365,26 @@ void GlRenderer::ensureFrameTargets(glm::ivec2 size) {
     glBindFramebuffer(GL_FRAMEBUFFER, smoothFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smoothColor_, 0);
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::ensureFrameTexture() {
+  if (frameTextureSize_ == frameSize_) return;
+  frameTextureSize_ = frameSize_;
+  if (!frameFbo_) {
+    glGenFramebuffers(1, &frameFbo_);
+    glGenTextures(1, &frameColor_);
+    glGenRenderbuffers(1, &frameDepth_);
+  }
+  allocateColorTarget(frameColor_, frameSize_);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColor_, 0);
+  // Depth only where the cameras draw straight into the frame.
+  if (!scenePass_) {
+    glBindRenderbuffer(GL_RENDERBUFFER, frameDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, frameSize_.x, frameSize_.y);
+  }
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scenePass_ ? 0 : frameDepth_);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -447,7 +456,9 @@ void GlRenderer::renderFrame(Scene* scene, UiSystem& ui, glm::ivec2 drawable, do
   // A window frame is finished in the window's framebuffer: copying a finished frame texture
   // over would cost a software rasteriser another full-window pass. Without a scene pass the
   // cameras draw into the frame texture (the window has no depth buffer), which is copied after.
-  outputFbo_ = target == FrameTarget::Window && scenePass_ ? 0 : frameFbo_;
+  const bool toWindow = target == FrameTarget::Window && scenePass_;
+  if (!toWindow) ensureFrameTexture();  // a window frame needs none: its memory is saved
+  outputFbo_ = toWindow ? 0 : frameFbo_;
   Camera::setScreenAspect(static_cast<float>(frameSize_.x) / static_cast<float>(frameSize_.y));
   scene_ = scene;
   gatherLighting();

@@ -140,6 +140,8 @@ class GlRenderer {
   void drawInterface(Scene& scene, UiSystem& ui, double realSeconds);
   void copyFrameToWindow();
   void ensureFrameTargets(glm::ivec2 size);
+  // The frame texture at the frame's size, made when a frame first needs it.
+  void ensureFrameTexture();
   // Where the screen's cameras draw: the multisampled target, the scene target the edge filter
   // reads, or the frame itself.
   GLuint sceneFbo() const;
@@ -186,6 +188,7 @@ class GlRenderer {
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
   GLuint smoothFbo_ = 0, smoothColor_ = 0;  // the smoothed scene, when it is scaled up after
   GLuint frameFbo_ = 0, frameColor_ = 0, frameDepth_ = 0;
+  glm::ivec2 frameTextureSize_{0};
   GLuint outputFbo_ = 0;  // this frame's: frameFbo_, or 0 for the window
   bool haveFrame_ = false;
   bool frameInWindow_ = false;  // the last frame went to the window, not the frame texture
