@@ -10,6 +10,7 @@ namespace pinrova {
 
 class CollisionConfiguration : public btDefaultCollisionConfiguration {
  public:
+  CollisionConfiguration();
   btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int shapeType0, int shapeType1) override;
 
  private:

@@ -283,31 +283,37 @@ bool GlRenderer::buildScenePrograms() {
     log::error("the 3D view is not drawn: {}", error);
     return false;
   }
-  for (int variant = 0; variant < 4; ++variant) {
-    const std::string defines = litDefines((variant & kLaneVariant) != 0, (variant & kShadowVariant) != 0);
-    if (!lit_[variant].build(shaders::kLit, config_.dialect, error, defines)) {
-      log::error("the 3D view is not drawn: shader 'lit' ({}): {}", defines, error);
-      return false;
-    }
-    const GLuint p = lit_[variant].id();
-    auto u = [p](const char* name) { return glGetUniformLocation(p, name); };
-    litU_[variant] = {u("u_model"),        u("u_normalMatrix"),     u("u_viewProj"),        u("u_shadowMatrix"),
-                      u("u_color"),        u("u_glossiness"),       u("u_reflectivity"),    u("u_useReflectionTex"),
-                      u("u_reflectionTexel"), u("u_cameraPos"),     u("u_lightDir"),        u("u_lightColor"),
-                      u("u_vertexLightColor"), u("u_shadowStrength"), u("u_fogColor"),
-                      u("u_fogDensity"),   u("u_exposure"),         u("u_skyColor"),        u("u_groundColor"),
-                      u("u_alongTaps")};
-    glUseProgram(p);
-    glUniform1i(u("u_mainTex"), 0);
-    glUniform1i(u("u_reflectionTex"), 1);
-    glUniform1i(u("u_shadowMap"), 2);
-  }
   for (GlProgram* program : {&unlit_, &particle_}) {
     glUseProgram(program->id());
     glUniform1i(program->uniform("u_mainTex"), 0);
   }
   glUseProgram(0);
   scenePrograms_ = ScenePrograms::Built;
+  return true;
+}
+
+bool GlRenderer::buildLitVariant(int variant) {
+  if (lit_[variant].id() != 0) return true;
+  if (litFailed_[variant]) return false;
+  std::string error;
+  const std::string defines = litDefines((variant & kLaneVariant) != 0, (variant & kShadowVariant) != 0);
+  if (!lit_[variant].build(shaders::kLit, config_.dialect, error, defines)) {
+    litFailed_[variant] = true;
+    log::error("lit surfaces are not drawn: shader 'lit' ({}): {}", defines, error);
+    return false;
+  }
+  const GLuint p = lit_[variant].id();
+  auto u = [p](const char* name) { return glGetUniformLocation(p, name); };
+  litU_[variant] = {u("u_model"),        u("u_normalMatrix"),     u("u_viewProj"),        u("u_shadowMatrix"),
+                    u("u_color"),        u("u_glossiness"),       u("u_reflectivity"),    u("u_useReflectionTex"),
+                    u("u_reflectionTexel"), u("u_cameraPos"),     u("u_lightDir"),        u("u_lightColor"),
+                    u("u_vertexLightColor"), u("u_shadowStrength"), u("u_fogColor"),
+                    u("u_fogDensity"),   u("u_exposure"),         u("u_skyColor"),        u("u_groundColor"),
+                    u("u_alongTaps")};
+  glUseProgram(p);
+  glUniform1i(u("u_mainTex"), 0);
+  glUniform1i(u("u_reflectionTex"), 1);
+  glUniform1i(u("u_shadowMap"), 2);
   return true;
 }
 
@@ -655,6 +661,10 @@ void GlRenderer::drawItems(std::vector<DrawItem>& items, const glm::mat4& viewPr
     const GLuint texture = textureFor(m, isRt);
     const bool lane = m.shader == ShaderKind::Lane;
     const int variant = (lane ? kLaneVariant : 0) | (item.renderer->receiveShadows && shadowsOn_ && perPixel ? kShadowVariant : 0);
+    if (lit && lit_[variant].id() == 0) {
+      if (!buildLitVariant(variant)) continue;
+      boundProgram = 0;  // building used the new program: set its per-pass uniforms below
+    }
     const LitUniforms& lu = litU_[variant];
     const GLuint program = lit ? lit_[variant].id() : unlit_.id();
     if (program != boundProgram) {

@@ -151,6 +151,10 @@ class GlRenderer {
   void gatherLighting();
   // The 3D programs, built on first use; false (logged once) when they cannot be.
   bool buildScenePrograms();
+  // A variant of the lit program, built the first time a draw needs it: a match uses three of
+  // the four, and each costs a software driver compile time. False (logged once) when it cannot
+  // be built.
+  bool buildLitVariant(int variant);
   GLuint textureFor(const Material& material, bool& isRenderTexture);
   // The mesh a pass draws: shadow maps and render textures (`lowDetail`) take the renderer's
   // low-detail mesh where it has one.
@@ -163,6 +167,7 @@ class GlRenderer {
   static constexpr int kLaneVariant = 1, kShadowVariant = 2;
   GlProgram lit_[4];
   LitUniforms litU_[4]{};
+  bool litFailed_[4]{};
   GlProgram unlit_, depth_, sky_, particle_, ui_, blit_, smooth_;
   enum class ScenePrograms { NotYet, Built, Failed };
   ScenePrograms scenePrograms_ = ScenePrograms::NotYet;
