@@ -32,19 +32,24 @@ RgbaImage filled(int width, int height, std::uint8_t r, std::uint8_t g, std::uin
   return image;
 }
 
-// The texel of `texture`'s mipmap `level` at uv (u, v), v from the top row; desktop GL can read
-// a texture back.
-std::array<int, 3> texel(GLuint texture, glm::vec2 uv, int level = 0) {
+// Every texel of a texture's mipmap `level`, read back (desktop GL can).
+RgbaImage levelImage(GLuint texture, int level) {
   glBindTexture(GL_TEXTURE_2D, texture);
-  GLint width = 0, height = 0;
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  RgbaImage image;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &image.width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &image.height);
+  image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  const int x = std::min(static_cast<int>(uv.x * static_cast<float>(width)), width - 1);
-  const int y = std::min(static_cast<int>(uv.y * static_cast<float>(height)), height - 1);
-  const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+  glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  return image;
+}
+
+// The texel of `texture`'s mipmap `level` at uv (u, v), v from the top row.
+std::array<int, 3> texel(GLuint texture, glm::vec2 uv, int level = 0) {
+  const RgbaImage image = levelImage(texture, level);
+  const int x = std::min(static_cast<int>(uv.x * static_cast<float>(image.width)), image.width - 1);
+  const int y = std::min(static_cast<int>(uv.y * static_cast<float>(image.height)), image.height - 1);
+  const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4];
   return {p[0], p[1], p[2]};
 }
 
@@ -111,18 +116,6 @@ TEST_F(GpuResourcesTest, ATextureCarriesEveryMipmapLevelDownToOnePixel) {
   EXPECT_EQ(texel(texture->id, {0.9f, 0.5f}, 1), (std::array<int, 3>{255, 255, 255}));
 }
 
-// Every texel of a texture level, read back.
-std::vector<std::uint8_t> levelPixels(GLuint texture, int level) {
-  glBindTexture(GL_TEXTURE_2D, texture);
-  GLint width = 0, height = 0;
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
-  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &height);
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  return pixels;
-}
-
 TEST_F(GpuResourcesTest, AGeneratedPictureReadBandByBandMatchesTheWholePictureAtEveryLevel) {
   // Odd sides and a last band of a few rows; a noisy picture so a misplaced row shows.
   RgbaImage image = filled(150, 133, 0, 0, 0);
@@ -141,7 +134,7 @@ TEST_F(GpuResourcesTest, AGeneratedPictureReadBandByBandMatchesTheWholePictureAt
     EXPECT_EQ(banded.width, 150);
     EXPECT_EQ(banded.height, 133);
     for (int level = 0; level < 8; ++level) {
-      EXPECT_EQ(levelPixels(banded.id, level), levelPixels(whole->id, level)) << "level " << level;
+      EXPECT_EQ(levelImage(banded.id, level).pixels, levelImage(whole->id, level).pixels) << "level " << level;
     }
   }
   if (previous) ::setenv("PINROVA_GENERATED_ASSETS", restore.c_str(), 1);
