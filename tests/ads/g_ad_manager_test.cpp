@@ -201,7 +201,7 @@ TEST_F(GAdManagerTest, EachRewardNumberGrantsItsTableEntryAndOthersGrantNothing)
     watchRewarded(c.number);
     EXPECT_EQ(GrantRecorder::grants, c.grants);
     // The event is stored behind the frame: give it a moment on a loaded machine.
-    if (c.event) runUntil([&] { return events().size() > eventsBefore; }, 2.0);
+    if (c.event) runUntil([&] { return events().size() > eventsBefore; });
     const auto after = events();
     ASSERT_EQ(after.size(), eventsBefore + (c.event ? 1 : 0));
     if (c.event) {
