@@ -32,17 +32,22 @@ void appendShape(std::vector<ShapeChild>& children, ShapeDef shape, glm::vec3 of
 
 PhysicsStats stepTotals;
 
-// Every live behaviour on the object gets the callback, in component order. By index over the
-// components there were, with no list made: contacts come every frame of a roll, and a callback
-// may add or remove components.
+// Every live behaviour on the object gets the callback, in component order: the ones there were
+// when it began, as a callback may add or remove components. They are listed on a stack kept
+// from call to call: contacts come every frame of a roll.
 template <class Fn>
 void tellScripts(GameObject& object, Fn&& fn) {
   if (object.isDestroyed()) return;
-  const std::size_t count = object.components().size();
-  for (std::size_t i = 0; i < count && i < object.components().size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(object.components()[i].get());
-    if (b && b->isActiveAndEnabled()) fn(*b);
+  static thread_local std::vector<Behaviour*> listed;
+  const std::size_t first = listed.size();
+  for (const auto& c : object.components()) {
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) listed.push_back(b);
   }
+  const std::size_t end = listed.size();
+  for (std::size_t i = first; i < end; ++i) {
+    if (listed[i]->isActiveAndEnabled()) fn(*listed[i]);
+  }
+  listed.resize(first);
 }
 double threadCpuSeconds() {
   timespec now{};

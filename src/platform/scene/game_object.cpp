@@ -56,15 +56,18 @@ Component& GameObject::attach(std::unique_ptr<Component> component, bool runCall
 }
 
 void GameObject::refreshLiveInHierarchy() {
-  // By index over the ones there were when it began: a callback may add components or children
-  // (they start live by themselves), or remove some. No copies: objects are shown and hidden
-  // every frame of a match.
-  const std::size_t componentCount = components_.size();
-  for (std::size_t i = 0; i < componentCount && i < components_.size(); ++i) components_[i]->refreshLive();
-  const std::size_t childCount = transform_->children().size();
-  for (std::size_t i = 0; i < childCount && i < transform_->children().size(); ++i) {
-    transform_->children()[i]->gameObject().refreshLiveInHierarchy();
-  }
+  // The components and children there were when it began, copied first: a callback may add,
+  // remove or move some. The copies go on one stack that the whole walk shares and keeps, so
+  // showing and hiding objects (every frame of a match) allocates nothing once it has grown.
+  static thread_local std::vector<void*> pending;
+  const std::size_t first = pending.size();
+  for (const auto& c : components_) pending.push_back(c.get());
+  const std::size_t firstChild = pending.size();
+  for (Transform* child : transform_->children()) pending.push_back(child);
+  const std::size_t end = pending.size();
+  for (std::size_t i = first; i < firstChild; ++i) static_cast<Component*>(pending[i])->refreshLive();
+  for (std::size_t i = firstChild; i < end; ++i) static_cast<Transform*>(pending[i])->gameObject().refreshLiveInHierarchy();
+  pending.resize(first);
 }
 
 void GameObject::refreshActiveInHierarchy() {
