@@ -180,6 +180,9 @@ TEST_F(GAdManagerTest, TheBannerFollowsTheFirstRunNoticeAndWaitsForTheIds) {
 
 TEST_F(GAdManagerTest, EachRewardNumberGrantsItsTableEntryAndOthersGrantNothing) {
   startReady();
+  // The start's own event is stored behind the frame too: counted from before it, it would look
+  // like a second event from the first reward.
+  ASSERT_TRUE(runUntil([&] { return !events().empty(); }));
   struct Case {
     int number;
     std::vector<std::string> grants;

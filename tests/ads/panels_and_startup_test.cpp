@@ -193,7 +193,9 @@ TEST_F(PromotionTest, ALineBreakAtTheEndStaysInTheLinkWhichIsThenRefused) {
 
 TEST_F(PromotionTest, APictureThatArrivesAwayFromTheMainMenuIsDropped) {
   GrantRecorder::curScreen = "InGame";
-  startSecondLaunch();
+  // No advert fills: an app-open advert arriving within the frames below would pause the game
+  // by itself, on a loaded machine only.
+  startSecondLaunch({{"advertsFill", false}});
   ASSERT_TRUE(runUntil([&] { return server.requestCount("/promo.png") == 1; }));
   frames(30);
   EXPECT_FALSE(newGamePromo::promoActive);
