@@ -59,15 +59,16 @@ void GameObject::refreshLiveInHierarchy() {
   // The components and children there were when it began, copied first: a callback may add,
   // remove or move some. The copies go on one stack that the whole walk shares and keeps, so
   // showing and hiding objects (every frame of a match) allocates nothing once it has grown.
-  static thread_local std::vector<void*> pending;
-  const std::size_t first = pending.size();
-  for (const auto& c : components_) pending.push_back(c.get());
-  const std::size_t firstChild = pending.size();
-  for (Transform* child : transform_->children()) pending.push_back(child);
-  const std::size_t end = pending.size();
-  for (std::size_t i = first; i < firstChild; ++i) static_cast<Component*>(pending[i])->refreshLive();
-  for (std::size_t i = firstChild; i < end; ++i) static_cast<Transform*>(pending[i])->gameObject().refreshLiveInHierarchy();
-  pending.resize(first);
+  static thread_local std::vector<Component*> components;
+  static thread_local std::vector<Transform*> children;
+  const std::size_t firstComponent = components.size(), firstChild = children.size();
+  for (const auto& c : components_) components.push_back(c.get());
+  children.insert(children.end(), transform_->children().begin(), transform_->children().end());
+  const std::size_t endComponent = components.size(), endChild = children.size();
+  for (std::size_t i = firstComponent; i < endComponent; ++i) components[i]->refreshLive();
+  for (std::size_t i = firstChild; i < endChild; ++i) children[i]->gameObject().refreshLiveInHierarchy();
+  components.resize(firstComponent);
+  children.resize(firstChild);
 }
 
 void GameObject::refreshActiveInHierarchy() {
