@@ -16,9 +16,10 @@ Asset mesh(const std::string& name, Make make) {
 
 void addMeshes(std::vector<Asset>& out) {
   out.push_back(mesh("Meshes/pin", [] { return makePinMesh(); }));
-  // The pin as shadow maps and the lane's blurred mirror see it: a quarter of the triangles.
+  // The pin as shadow maps and the lane's blurred mirror see it: half the triangles.
   out.push_back(mesh("Meshes/pinLow", [] { return makePinMesh(12, 12, true); }));
-  out.push_back(mesh("Meshes/ball", makeBallMesh));
+  out.push_back(mesh("Meshes/ball", [] { return makeBallMesh(); }));
+  out.push_back(mesh("Meshes/ballLow", [] { return makeBallMesh(BallDetail::Low); }));
   out.push_back(mesh("Meshes/lane", makeLaneMesh));
   out.push_back(mesh("Meshes/room", makeRoomMesh));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -163,11 +164,13 @@ std::vector<float> gridLines(float from, float to, float coarse, float fine, std
 
 }  // namespace
 
-MeshData makeBallMesh() {
+MeshData makeBallMesh(BallDetail detail) {
   // A UV sphere matching the equirectangular ball textures, with a thumb hole and two finger
   // holes round a grip facing the bowler and up. Inside the holes the uv points at the textures'
   // dark bottom rows. The grid is fine only across the holes, so their rims come out round; the
-  // rest of the ball needs few lines, as its normals are exact and it is lit per pixel.
+  // rest of the ball needs few lines, as its normals are exact and it is lit per pixel. The low
+  // detail has no holes and a coarser grid: the mirror sees the ball's underside, a shadow map
+  // its outline.
   const float R = kBallRadius;
   struct Hole {
     vec3 axis;
@@ -182,12 +185,13 @@ MeshData makeBallMesh() {
   const Hole holes[3] = {{around(-0.45f, 0.0f), std::asin(0.55f * kInch / R), 0.38f},
                          {around(0.33f, 0.13f), std::asin(0.45f * kInch / R), 0.34f},
                          {around(0.33f, -0.13f), std::asin(0.45f * kInch / R), 0.34f}};
-  const float cell = 3.0f * kPi / 180;  // the fine grid's angular step
-  const float coarse = 10.0f * kPi / 180;
+  const bool low = detail == BallDetail::Low;
+  const float cell = 4.0f * kPi / 180;  // the fine grid's angular step
+  const float coarse = (low ? 20.0f : 10.0f) * kPi / 180;
   const float snapBand = 0.75f * cell;
 
   std::vector<vec2> thetaSpans, phiSpans;
-  for (const Hole& h : holes) {
+  for (const Hole& h : low ? std::span<const Hole>() : std::span<const Hole>(holes)) {
     const float theta = std::acos(h.axis.y), phi = std::atan2(h.axis.x, -h.axis.z);
     const float reach = h.angle + cell;  // the rim and its snapping band on fine cells
     thetaSpans.push_back({theta - reach, theta + reach});
@@ -210,7 +214,7 @@ MeshData makeBallMesh() {
       const float theta = thetas[std::size_t(i)], phi = phis[std::size_t(j)];
       const float u = phi / (2 * kPi) + 0.5f, v = theta / kPi;
       GridPoint g{vec3(std::sin(theta) * std::sin(phi), std::cos(theta), -std::sin(theta) * std::cos(phi)), vec2(u, v), Surface, -1};
-      for (int k = 0; k < 3; ++k) {
+      for (int k = 0; k < (low ? 0 : 3); ++k) {
         const float beta = std::acos(std::clamp(glm::dot(g.dir, holes[k].axis), -1.0f, 1.0f));
         if (beta < holes[k].angle - snapBand) {
           g.kind = Inside, g.hole = k;
@@ -443,7 +447,7 @@ MeshData makeRoomMesh() {
   uv.approachSide = uv.gutter;
   uv.capping = [&](float s, float z) { return inRegion(kRoomCapping, s, rowT(z)); };
   // The farther a lane, the smaller its pins on screen and the plainer they are made.
-  const MeshData pins[3] = {makePinMesh(10, 12, false), makePinMesh(8, 8, false), makePinMesh(6, 6, false)};
+  const MeshData pins[3] = {makePinMesh(7, 8, false), makePinMesh(5, 6, false), makePinMesh(4, 5, false)};
   for (int k = -3; k <= 3; ++k) {
     if (k == 0) continue;
     const float cx = float(k) * kLanePitch;

@@ -35,8 +35,9 @@ class MeshBuilder {
 
 // A pin of `stations` rings along its outline and `segments` round it; `withBase` closes the
 // bottom (standing pins far away never show it).
-MeshData makePinMesh(int stations = 24, int segments = 24, bool withBase = true);
-MeshData makeBallMesh();
+MeshData makePinMesh(int stations = 18, int segments = 16, bool withBase = true);
+enum class BallDetail { Full, Low };
+MeshData makeBallMesh(BallDetail detail = BallDetail::Full);
 MeshData makeLaneMesh();
 MeshData makeRoomMesh();
 

@@ -54,7 +54,7 @@ def ball():
              **controller_fields()},
         ],
         children=[node("ballMesh", children=[node("TextureBallSkin", layer=9, components=[
-            {"type": "MeshRenderer", "mesh": "Meshes/ball", "texture": "BallTextures/3", "glossiness": 0.93,
+            {"type": "MeshRenderer", "mesh": "Meshes/ball", "lowDetailMesh": "Meshes/ballLow", "texture": "BallTextures/3", "glossiness": 0.93,
              "reflectivity": 0.4}])])])
 
 

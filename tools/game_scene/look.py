@@ -13,8 +13,10 @@ def look_objects():
         node("renderSettings", components=[{"type": "RenderSettings", "exposure": 0.9}]),
         node("keyLight", rotation=[60, 15, 0], components=[
             {"type": "Light", "color": [1.0, 0.95, 0.88], "intensity": 1.7, "shadowStrength": 0.75}]),
+        # Nothing casts a shadow on the room: the pins and the ball stay on the lane.
         node("room", components=[{"type": "MeshRenderer", "mesh": "Meshes/room", "texture": "Room/room",
-                                  "glossiness": 0.3, "reflectivity": 0.1, "castShadows": False}]),
+                                  "glossiness": 0.3, "reflectivity": 0.1, "castShadows": False,
+                                  "receiveShadows": False}]),
     ]
 
 

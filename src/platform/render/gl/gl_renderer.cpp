@@ -309,7 +309,7 @@ bool GlRenderer::buildLitVariant(int variant) {
                     u("u_reflectionTexel"), u("u_cameraPos"),     u("u_lightDir"),        u("u_lightColor"),
                     u("u_vertexLightColor"), u("u_shadowStrength"), u("u_fogColor"),
                     u("u_fogDensity"),   u("u_exposure"),         u("u_skyColor"),        u("u_groundColor"),
-                    u("u_alongTaps")};
+                    u("u_alongTaps"),    u("u_targetTexel")};
   glUseProgram(p);
   glUniform1i(u("u_mainTex"), 0);
   glUniform1i(u("u_reflectionTex"), 1);
@@ -618,10 +618,11 @@ void GlRenderer::renderCamera(Camera& camera) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
-  drawItems(opaque, viewProj, eye, false);
+  const glm::vec2 texel(1.0f / static_cast<float>(target.width), 1.0f / static_cast<float>(target.height));
+  drawItems(opaque, viewProj, eye, texel, false);
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);
-  drawItems(blended, viewProj, eye, true);
+  drawItems(blended, viewProj, eye, texel, true);
   drawParticles(camera, view, viewProj, eye);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -649,7 +650,8 @@ GLuint GlRenderer::textureFor(const Material& material, bool& isRenderTexture) {
   return textures_.white().id;
 }
 
-void GlRenderer::drawItems(std::vector<DrawItem>& items, const glm::mat4& viewProj, glm::vec3 eye, bool blended) {
+void GlRenderer::drawItems(std::vector<DrawItem>& items, const glm::mat4& viewProj, glm::vec3 eye, glm::vec2 targetTexel,
+                           bool blended) {
   if (items.empty()) return;
   const bool perPixel = render_state::pixelLightCount() > 0;
   const glm::vec3 black(0.0f);
@@ -683,6 +685,7 @@ void GlRenderer::drawItems(std::vector<DrawItem>& items, const glm::mat4& viewPr
         glUniform3fv(lu.fogColor, 1, glm::value_ptr(fogColor_));
         glUniform1f(lu.fogDensity, fogDensity_);
         glUniform1f(lu.exposure, exposure_);
+        glUniform2fv(lu.targetTexel, 1, glm::value_ptr(targetTexel));
         glActiveTexture(GL_TEXTURE2);
         glBindTexture(GL_TEXTURE_2D, shadowTexture_);
       } else {

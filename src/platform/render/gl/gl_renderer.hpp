@@ -127,14 +127,15 @@ class GlRenderer {
   struct LitUniforms {
     GLint model, normalMatrix, viewProj, shadowMatrix, color, glossiness, reflectivity, useReflectionTex,
         reflectionTexel, cameraPos, lightDir, lightColor, vertexLightColor, shadowStrength,
-        fogColor, fogDensity, exposure, skyColor, groundColor, alongTaps;
+        fogColor, fogDensity, exposure, skyColor, groundColor, alongTaps, targetTexel;
   };
   class UiSource;
 
   void renderCamera(Camera& camera);
   Target targetFor(Camera& camera);
   void drawShadowMap();
-  void drawItems(std::vector<DrawItem>& items, const glm::mat4& viewProj, glm::vec3 eye, bool blended);
+  // `targetTexel`: one pixel of the target drawn into, in texture coordinates.
+  void drawItems(std::vector<DrawItem>& items, const glm::mat4& viewProj, glm::vec3 eye, glm::vec2 targetTexel, bool blended);
   void drawParticles(Camera& camera, const glm::mat4& view, const glm::mat4& viewProj, glm::vec3 eye);
   void drawSky(const Camera& camera, const glm::mat4& viewProj, glm::vec3 eye);
   void drawInterface(Scene& scene, UiSystem& ui, double realSeconds);

@@ -23,27 +23,42 @@ namespace shaders {
 namespace {
 
 // Shared by every shader that writes a lit colour: exposure, a filmic curve and sRGB encoding, so
-// lighting is done in linear light and the screen gets display values.
+// lighting is done in linear light and the screen gets display values. The sRGB curve is fitted
+// with three square roots (never more than one step of 255 from the exact power, which costs a
+// software rasteriser three logarithms and three exponentials a pixel).
 #define PINROVA_ENCODE                                                                      \
   "uniform float u_exposure;\n"                                                             \
   "vec3 encodeColor(vec3 c) {\n"                                                            \
   "  c *= u_exposure;\n"                                                                    \
   "  c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);\n"      \
-  "  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));\n" \
+  "  vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);\n"                                     \
+  "  vec3 curve = 0.585122381 * s1 + 0.783140355 * s2 - 0.368262736 * s3;\n"                 \
+  "  return mix(c * 12.92, curve, step(0.0031308, c));\n"                                   \
   "}\n"
 
 // The alley around the lane as a reflection sees it: a dim room with rows of ceiling lamps
-// across the lane. Rough surfaces see the lamps spread and dimmer.
+// across the lane. Rough surfaces see the lamps spread and dimmer. The rows are cos(9θ) and
+// cos(5θ) of the direction's angle from straight up, across and along: from cos θ by the
+// Chebyshev polynomials, which is exact and spares an arctangent and a cosine each.
 #define PINROVA_ENVIRONMENT                                                                 \
   "uniform vec3 u_skyColor;\n"                                                              \
   "uniform vec3 u_groundColor;\n"                                                           \
+  "float chebyshev9(float x) {\n"                                                           \
+  "  float x2 = x * x;\n"                                                                   \
+  "  return x * (9.0 + x2 * (-120.0 + x2 * (432.0 + x2 * (-576.0 + x2 * 256.0))));\n"       \
+  "}\n"                                                                                     \
+  "float chebyshev5(float x) {\n"                                                           \
+  "  float x2 = x * x;\n"                                                                   \
+  "  return x * (5.0 + x2 * (-20.0 + x2 * 16.0));\n"                                        \
+  "}\n"                                                                                     \
   "vec3 environment(vec3 d, float rough) {\n"                                               \
   "  vec3 base = mix(u_groundColor, u_skyColor, smoothstep(-0.4, 0.7, d.y));\n"             \
   "  float ceiling = smoothstep(0.15, 0.55, d.y);\n"                                        \
-  "  float across = 0.5 + 0.5 * cos(atan(d.z, max(d.y, 0.05)) * 9.0);\n"                    \
-  "  float along = 0.5 + 0.5 * cos(atan(d.x, max(d.y, 0.05)) * 5.0);\n"                     \
+  "  float up = max(d.y, 0.05);\n"                                                          \
+  "  float across = 0.5 + 0.5 * chebyshev9(up * inversesqrt(up * up + d.z * d.z));\n"       \
+  "  float along = 0.5 + 0.5 * chebyshev5(up * inversesqrt(up * up + d.x * d.x));\n"        \
   "  float sharp = mix(60.0, 3.0, rough);\n"                                                \
-  "  float lamp = pow(across, sharp) * pow(along, sharp * 0.5) * ceiling;\n"                \
+  "  float lamp = exp2(sharp * (log2(max(across, 1e-6)) + 0.5 * log2(max(along, 1e-6)))) * ceiling;\n" \
   "  return base + vec3(1.0, 0.93, 0.82) * lamp * mix(6.0, 0.5, rough);\n"                  \
   "}\n"
 
@@ -62,7 +77,6 @@ out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_shadowPos;
-out vec4 v_clipPos;
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_worldPos = world.xyz;
@@ -71,14 +85,12 @@ void main() {
   // A small push along the normal keeps lit faces from shadowing themselves.
   v_shadowPos = u_shadowMatrix * vec4(world.xyz + normalize(v_normal) * 0.04, 1.0);
   gl_Position = u_viewProj * world;
-  v_clipPos = gl_Position;
 }
 )",
     "in vec3 v_worldPos;\n"
     "in vec3 v_normal;\n"
     "in vec2 v_uv;\n"
     "in vec4 v_shadowPos;\n"
-    "in vec4 v_clipPos;\n"
     "layout(location = 0) out vec4 fragColor;\n"
     "uniform sampler2D u_mainTex;\n"
     "uniform sampler2D u_reflectionTex;\n"
@@ -88,6 +100,7 @@ void main() {
     "uniform float u_reflectivity;\n"
     "uniform float u_useReflectionTex;\n"
     "uniform vec2 u_reflectionTexel;\n"
+    "uniform vec2 u_targetTexel;\n"
     "uniform vec3 u_cameraPos;\n"
     "uniform vec3 u_lightDir;\n"
     "uniform vec3 u_lightColor;\n"
@@ -115,13 +128,15 @@ vec4 mirrorImage(float rough) {
   // something: the scene's camera clears to a colour of alpha 0, so the rest is left to the room.
   // Two bilinear taps on a diagonal around the spot: each already averages four texels, and a
   // picture seen this blurred shows no difference from four taps.
-  vec2 uv = v_clipPos.xy / v_clipPos.w * 0.5 + 0.5;
+  vec2 uv = gl_FragCoord.xy * u_targetTexel;
   vec2 r = u_reflectionTexel * (0.6 + rough * 4.5);
   vec4 s1 = texture(u_reflectionTex, uv + vec2(r.x, r.y));
   vec4 s2 = texture(u_reflectionTex, uv + vec2(-r.x, -r.y));
   vec3 c = (s1.rgb * s1.a + s2.rgb * s2.a) * 0.5;
   float a = (s1.a + s2.a) * 0.5;
-  return vec4(pow(c / max(a, 0.001), vec3(2.2)), a);
+  // Back to linear light: x^2.2 within a few hundredths, without a power per channel.
+  vec3 x = c / max(a, 0.001);
+  return vec4(x * x * (0.75 + 0.25 * x), a);
 }
 vec4 mainTexture() {
   // The lane's wood is seen at a grazing angle, squeezed along the lane (v) many times more than
@@ -131,7 +146,7 @@ vec4 mainTexture() {
 #ifndef LANE_SURFACE
   return texture(u_mainTex, v_uv);
 #else
-  if (u_alongTaps < 1.5) return texture(u_mainTex, v_uv);
+  // No shortcut for a single tap: a software rasteriser runs both sides of a branch.
   vec2 dx = dFdx(v_uv), dy = dFdy(v_uv);
   vec2 size = vec2(textureSize(u_mainTex, 0));
   float across = max(abs(dx.x), abs(dy.x)) * size.x, along = max(abs(dx.y), abs(dy.y)) * size.y;
@@ -157,7 +172,7 @@ void main() {
   vec3 toEye = u_cameraPos - v_worldPos;
   float dist = length(toEye);
   vec3 v = toEye / max(dist, 0.0001);
-  vec3 l = normalize(u_lightDir);
+  vec3 l = u_lightDir;  // unit length
   float ndl = max(dot(n, l), 0.0);
 #ifdef RECEIVE_SHADOWS
   float shadow = shadowFactor();
