@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -261,12 +263,20 @@ TEST(GeneratedMeshes, ThePinHasTheRegulationProfile) {
   EXPECT_NEAR(b.hi[0], 4.766f / 2 / 4.61f, 0.01f);  // the belly
   EXPECT_NEAR(b.lo[0], -b.hi[0], 1e-3f);
   EXPECT_NEAR(b.lo[2], -b.hi[2], 1e-3f);
-  float baseRadius = 0, neckRadius = 1e9f;
+  // The outline's stations, wherever the generator put them: the neck is read between two.
+  float baseRadius = 0;
+  std::vector<std::pair<float, float>> outline;  // (height, radius) where the pin faces -z
   for (const auto& v : pin->vertices) {
     const float r = std::hypot(v.position[0], v.position[2]);
     if (std::fabs(v.position[1]) < 1e-5f) baseRadius = std::max(baseRadius, r);
-    if (std::fabs(v.position[1] - 10 / 4.61f) < 0.05f) neckRadius = std::min(neckRadius, r);
+    if (std::fabs(v.position[0]) < 1e-5f && v.position[2] < 0) outline.push_back({v.position[1], r});
   }
+  std::sort(outline.begin(), outline.end());
+  const float neckY = 10 / 4.61f;
+  const auto above = std::lower_bound(outline.begin(), outline.end(), std::pair<float, float>{neckY, 0.0f});
+  ASSERT_TRUE(above != outline.begin() && above != outline.end());
+  const auto below = above - 1;
+  const float neckRadius = below->second + (above->second - below->second) * (neckY - below->first) / (above->first - below->first);
   EXPECT_NEAR(baseRadius, 2.031f / 2 / 4.61f, 0.01f);
   EXPECT_NEAR(neckRadius, 1.797f / 2 / 4.61f, 0.01f);
   EXPECT_EQ(wronglyWound(*pin), 0);

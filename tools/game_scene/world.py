@@ -111,7 +111,8 @@ def pin_object(index, spot):
              "friction": PIN_FRICTION, "restitution": PIN_RESTITUTION},
         ],
         children=[node("pinMesh", layer=LAYER_PINS, components=[
-            {"type": "MeshRenderer", "mesh": "Meshes/pin", "lowDetailMesh": "Meshes/pinLow", "texture": "Pins/pin", "glossiness": 0.9, "reflectivity": 0.3}])])
+            {"type": "MeshRenderer", "mesh": "Meshes/pin", "lowDetailMesh": "Meshes/pinLow", "lowDetailBelowPixels": 60,
+             "texture": "Pins/pin", "glossiness": 0.9, "reflectivity": 0.3}])])
 
 
 def level_parent():

@@ -6,7 +6,8 @@
 // (diameter 1), "Builtin/cylinder"), "texture" ("_MainTex", e.g. "Lane/wood"), "color",
 // "glossiness", "reflectivity", "shader" (see material.hpp), "castShadows", "receiveShadows",
 // "lowDetailMesh" (drawn instead into shadow maps and render textures, which see the object
-// small or blurred: fewer triangles for a software rasteriser's single vertex thread).
+// small or blurred: fewer triangles for a software rasteriser's single vertex thread),
+// "lowDetailBelowPixels" (on the screen too, while the object's bounds span fewer pixels).
 
 #include <cstddef>
 #include <string>
@@ -34,6 +35,7 @@ class MeshRenderer : public Component {
 
   std::string mesh;
   std::string lowDetailMesh;  // empty: `mesh` everywhere
+  float lowDetailBelowPixels = 0.0f;  // 0: the screen always gets `mesh`
   bool castShadows = true;
   bool receiveShadows = true;
 

@@ -42,6 +42,7 @@ void registerRenderComponents() {
   auto renderer = r.add<MeshRenderer>("MeshRenderer", false)
                       .field("mesh", &MeshRenderer::mesh)
                       .field("lowDetailMesh", &MeshRenderer::lowDetailMesh)
+                      .field("lowDetailBelowPixels", &MeshRenderer::lowDetailBelowPixels)
                       .field("castShadows", &MeshRenderer::castShadows)
                       .field("receiveShadows", &MeshRenderer::receiveShadows);
   renderer.property<std::string>("texture", [](const MeshRenderer& m) { return m.material().mainTextureName(); },

@@ -169,11 +169,10 @@ TEST_F(GlRendererTest, EveryShaderBuildsAsGlsl330AndAsGlslEs300) {
       GlProgram program;
       EXPECT_TRUE(program.build(*source, dialect, error)) << source->name << ": " << error;
     }
-    for (bool lane : {false, true}) {
-      for (bool shadows : {false, true}) {
-        GlProgram program;
-        EXPECT_TRUE(program.build(shaders::kLit, dialect, error, litDefines(lane, shadows))) << litDefines(lane, shadows) << error;
-      }
+    for (int variant = 0; variant < 8; ++variant) {
+      const std::string defines = litDefines(variant & 1, variant & 2, variant & 4);
+      GlProgram program;
+      EXPECT_TRUE(program.build(shaders::kLit, dialect, error, defines)) << defines << error;
     }
   };
   buildAll(GlslDialect::Desktop330);
@@ -306,6 +305,24 @@ TEST_F(GlRendererTest, RenderTexturesDrawTheLowDetailMeshAndTheScreenTheFullOne)
     draw();
     EXPECT_EQ(renderer()->stats().triangles, c.triangles) << "low detail '" << c.lowDetail << "'";
     EXPECT_GT(at(kSize.x / 2, kSize.y / 2).g, 200);
+  }
+}
+
+TEST_F(GlRendererTest, TheScreenDrawsTheLowDetailMeshWhileTheObjectIsSmallOnIt) {
+  // A unit cube's bounds (radius 0.87) 5 away under a 60 degree view span 0.3 of the scene's
+  // height, which is 0.75 of the frame's.
+  camera({0, 0, -5});
+  MeshRenderer& box = mesh("box", "Builtin/cube", {0, 0, 0}, {1, 1, 1, 1});
+  box.lowDetailMesh = "Builtin/quad";
+  const float span = 0.3f * 0.75f * static_cast<float>(kSize.y);
+  struct Case {
+    float belowPixels;
+    int triangles;
+  };
+  for (const Case& c : {Case{0.0f, 12}, Case{span * 0.7f, 12}, Case{span * 1.3f, 2}}) {
+    box.lowDetailBelowPixels = c.belowPixels;
+    draw();
+    EXPECT_EQ(renderer()->stats().triangles, c.triangles) << "below " << c.belowPixels << " pixels";
   }
 }
 

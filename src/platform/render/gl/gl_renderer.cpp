@@ -296,7 +296,8 @@ bool GlRenderer::buildLitVariant(int variant) {
   if (lit_[variant].id() != 0) return true;
   if (litFailed_[variant]) return false;
   std::string error;
-  const std::string defines = litDefines((variant & kLaneVariant) != 0, (variant & kShadowVariant) != 0);
+  const std::string defines =
+      litDefines((variant & kLaneVariant) != 0, (variant & kShadowVariant) != 0, (variant & kFogVariant) != 0);
   if (!lit_[variant].build(shaders::kLit, config_.dialect, error, defines)) {
     litFailed_[variant] = true;
     log::error("lit surfaces are not drawn: shader 'lit' ({}): {}", defines, error);
@@ -469,12 +470,9 @@ void GlRenderer::renderFrame(Scene* scene, UiSystem& ui, glm::ivec2 drawable, do
   scene_ = scene;
   gatherLighting();
 
-  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo());
-  glViewport(0, 0, sceneSize_.x, sceneSize_.y);
-  glDepthMask(GL_TRUE);
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
+  // The scene target is cleared when a camera first draws into it, not here: a clear followed by
+  // the shadow map's pass would cost a software rasteriser a pass of its own.
+  sceneCleared_ = false;
   auto mark = std::chrono::steady_clock::now();
   screenCameras_ = 0;
   if (scene) {
@@ -491,6 +489,8 @@ void GlRenderer::renderFrame(Scene* scene, UiSystem& ui, glm::ivec2 drawable, do
     }
     stats_.camerasMs = phase(mark);
   }
+  // Nothing drew, yet the scene target is read below: the frame itself, or multisampled.
+  if (!sceneCleared_ && (!scenePass_ || config_.msaaSamples > 1)) clearSceneTarget();
 
   if (config_.msaaSamples > 1) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
@@ -504,6 +504,7 @@ void GlRenderer::renderFrame(Scene* scene, UiSystem& ui, glm::ivec2 drawable, do
     // first one (nor are the filter's shaders compiled for it).
     glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
     glViewport(0, 0, frameSize_.x, frameSize_.y);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
   }
   stats_.resolveMs = phase(mark);
@@ -519,6 +520,15 @@ void GlRenderer::renderFrame(Scene* scene, UiSystem& ui, glm::ivec2 drawable, do
     log::error("OpenGL error 0x{:x} during a frame", static_cast<unsigned>(err));
   }
   stats_.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void GlRenderer::clearSceneTarget() {
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo());
+  glViewport(0, 0, sceneSize_.x, sceneSize_.y);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  sceneCleared_ = true;
 }
 
 double GlRenderer::phase(std::chrono::steady_clock::time_point& since) {
@@ -556,6 +566,10 @@ void GlRenderer::renderCamera(Camera& camera) {
   std::vector<DrawItem>& blended = blended_[static_cast<std::size_t>(depth)];
   opaque.clear();
   blended.clear();
+  const Target target = targetFor(camera);
+  // A perspective camera's pixels across a sphere, times its distance over its radius.
+  const glm::mat4& projection = camera.projectionMatrix();
+  const float pixelsPerRadius = projection[3][3] == 0.0f ? projection[1][1] * static_cast<float>(target.height) : 0.0f;
   const auto& renderers = RenderRegistry::instance().meshRenderers();
   // By index: a script called below may add or remove renderers.
   for (std::size_t i = 0; i < renderers.size(); ++i) {
@@ -566,13 +580,16 @@ void GlRenderer::renderCamera(Camera& camera) {
     if (!mesh) continue;
     const glm::mat4 model = r->transform().localToWorldMatrix();
     const glm::vec3 centre(model * glm::vec4(mesh->boundsCenter, 1.0f));
-    if (!frustum.visible(centre, mesh->boundsRadius * maxScale(model))) continue;
+    const float radius = mesh->boundsRadius * maxScale(model);
+    if (!frustum.visible(centre, radius)) continue;
     for (RenderObjectListener* listener : r->listeners()) {
       listener->onWillRenderObject(camera);
       Camera::setCurrent(&camera);
     }
     if (i >= renderers.size() || renderers[i] != r) continue;  // the script removed it
     const float distance = glm::length(centre - eye);
+    // Small on the screen, the low-detail mesh looks the same for fewer triangles.
+    if (radius * pixelsPerRadius < r->lowDetailBelowPixels * distance) mesh = meshFor(*r, true);
     for (const Material& m : r->sharedMaterials()) {
       bool isRt = false;
       const GLuint texture = textureFor(m, isRt);
@@ -585,8 +602,12 @@ void GlRenderer::renderCamera(Camera& camera) {
     }
   }
 
-  const Target target = targetFor(camera);
-  if (!camera.targetTexture()) ++screenCameras_;
+  if (!camera.targetTexture()) {
+    ++screenCameras_;
+    const bool clearsItself = camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
+    if (!sceneCleared_ && !clearsItself) clearSceneTarget();
+    sceneCleared_ = true;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   glViewport(0, 0, target.width, target.height);
   // The world is left-handed (x right, y up, z ahead) and camera space right-handed, so the view
@@ -662,7 +683,8 @@ void GlRenderer::drawItems(std::vector<DrawItem>& items, const glm::mat4& viewPr
     bool isRt = false;
     const GLuint texture = textureFor(m, isRt);
     const bool lane = m.shader == ShaderKind::Lane;
-    const int variant = (lane ? kLaneVariant : 0) | (item.renderer->receiveShadows && shadowsOn_ && perPixel ? kShadowVariant : 0);
+    const int variant = (lane ? kLaneVariant : 0) | (item.renderer->receiveShadows && shadowsOn_ && perPixel ? kShadowVariant : 0) |
+                        (fogDensity_ > 0.0f ? kFogVariant : 0);
     if (lit && lit_[variant].id() == 0) {
       if (!buildLitVariant(variant)) continue;
       boundProgram = 0;  // building used the new program: set its per-pass uniforms below

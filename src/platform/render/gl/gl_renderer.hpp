@@ -132,6 +132,7 @@ class GlRenderer {
   class UiSource;
 
   void renderCamera(Camera& camera);
+  void clearSceneTarget();  // black, depth at the far plane
   Target targetFor(Camera& camera);
   void drawShadowMap();
   // `targetTexel`: one pixel of the target drawn into, in texture coordinates.
@@ -164,11 +165,11 @@ class GlRenderer {
   double phase(std::chrono::steady_clock::time_point& since);
 
   RendererConfig config_;
-  // The lit shader's variants (see litDefines), indexed by kLaneVariant | kShadowVariant.
-  static constexpr int kLaneVariant = 1, kShadowVariant = 2;
-  GlProgram lit_[4];
-  LitUniforms litU_[4]{};
-  bool litFailed_[4]{};
+  // The lit shader's variants (see litDefines), indexed by kLaneVariant | kShadowVariant | kFogVariant.
+  static constexpr int kLaneVariant = 1, kShadowVariant = 2, kFogVariant = 4, kLitVariants = 8;
+  GlProgram lit_[kLitVariants];
+  LitUniforms litU_[kLitVariants]{};
+  bool litFailed_[kLitVariants]{};
   GlProgram unlit_, depth_, sky_, particle_, ui_, blit_, smooth_;
   enum class ScenePrograms { NotYet, Built, Failed };
   ScenePrograms scenePrograms_ = ScenePrograms::NotYet;
@@ -226,6 +227,7 @@ class GlRenderer {
   std::vector<Camera*> cameras_;
   int nesting_ = 0;
   int screenCameras_ = 0;  // cameras that drew into the scene target this frame
+  bool sceneCleared_ = false;  // the scene target was cleared this frame
   bool reportedGlError_ = false;
   Scene* scene_ = nullptr;
   FrameStats stats_;

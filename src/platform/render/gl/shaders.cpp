@@ -2,10 +2,11 @@
 
 namespace pinrova {
 
-std::string litDefines(bool laneSurface, bool receiveShadows) {
+std::string litDefines(bool laneSurface, bool receiveShadows, bool fog) {
   std::string defines;
   if (laneSurface) defines += "#define LANE_SURFACE\n";
   if (receiveShadows) defines += "#define RECEIVE_SHADOWS\n";
+  if (fog) defines += "#define FOG\n";
   return defines;
 }
 
@@ -204,7 +205,9 @@ void main() {
   }
 #endif
   color = mix(color, reflected, weight);
-  if (u_fogDensity > 0.0) color = mix(u_fogColor, color, exp(-u_fogDensity * dist));
+#ifdef FOG
+  color = mix(u_fogColor, color, exp(-u_fogDensity * dist));
+#endif
   fragColor = vec4(encodeColor(color), alpha);
 }
 )"};

@@ -23,7 +23,8 @@ std::string withPrelude(std::string_view body, GlslDialect dialect);
 // chosen by a uniform: a software rasteriser runs both sides of every branch on every pixel.
 //   LANE_SURFACE     the lane's wood (samples spread along the lane) and its mirror image
 //   RECEIVE_SHADOWS  the key light's shadow map
-std::string litDefines(bool laneSurface, bool receiveShadows);
+//   FOG              the scene's fog
+std::string litDefines(bool laneSurface, bool receiveShadows, bool fog);
 
 namespace shaders {
 extern const ShaderSource kLit;        // Standard, Lane and Transparent surfaces (see litDefines)
