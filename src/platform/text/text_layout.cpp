@@ -146,7 +146,21 @@ void include(LineMetrics& m, const FontFace* face, float fontSize) {
 TextLayout arrangeText(const ShapedText& shaped, float fontSize, float wrapWidth, TextAlignment alignment,
                        glm::vec2 boxSize, float pixelsPerUnit, GlyphAtlas* atlas) {
   TextLayout out;
-  if (!(fontSize > 0.0f)) return out;
+  arrangeText(shaped, fontSize, wrapWidth, alignment, boxSize, pixelsPerUnit, atlas, out);
+  return out;
+}
+
+void arrangeText(const ShapedText& shaped, float fontSize, float wrapWidth, TextAlignment alignment, glm::vec2 boxSize,
+                 float pixelsPerUnit, GlyphAtlas* atlas, TextLayout& out) {
+  // A fresh layout that keeps the old one's storage.
+  std::vector<PositionedGlyph> glyphs = std::move(out.glyphs);
+  std::vector<TextLine> lines = std::move(out.lines);
+  glyphs.clear();
+  lines.clear();
+  out = TextLayout{};
+  out.glyphs = std::move(glyphs);
+  out.lines = std::move(lines);
+  if (!(fontSize > 0.0f)) return;
   if (!(pixelsPerUnit > 0.0f)) pixelsPerUnit = 1.0f;
   out.fontSize = fontSize;
   out.pixelSize = GlyphAtlas::bucketPixelSize(fontSize * pixelsPerUnit);
@@ -158,17 +172,21 @@ TextLayout arrangeText(const ShapedText& shaped, float fontSize, float wrapWidth
     const float top = blockTop(alignment, boxSize.y, m.ascent + m.descent);
     out.caret = {horizontalStart(alignment, boxSize.x, 0.0f), top - m.ascent - m.descent};
     out.caretHeight = m.ascent + m.descent;
-    return out;
+    return;
   }
 
   // Widths are sums of advances, so a text that fits exactly must not wrap by a rounding error.
   const float limit = wrapWidth > 0.0f ? wrapWidth + fontSize * 1e-3f : std::numeric_limits<float>::infinity();
-  std::vector<LineRange> ranges;
+  // Working lists kept between calls (per thread), as the layout's own are.
+  thread_local std::vector<LineRange> ranges;
+  thread_local std::vector<LineMetrics> metrics;
+  thread_local std::vector<const ShapedRun*> pieces;
+  ranges.clear();
   for (std::uint32_t p = 0; p < shaped.paragraphs.size(); ++p) wrapParagraph(shaped, p, fontSize, limit, ranges);
 
   // Metrics of each line come from the fonts on it, so a line of Urdu in Nastaliq is as tall
   // as that font needs.
-  std::vector<LineMetrics> metrics(ranges.size());
+  metrics.assign(ranges.size(), LineMetrics{});
   float blockHeight = 0.0f;
   for (std::size_t l = 0; l < ranges.size(); ++l) {
     bool any = false;
@@ -190,7 +208,6 @@ TextLayout arrangeText(const ShapedText& shaped, float fontSize, float wrapWidth
   const float atlasH = atlas ? static_cast<float>(atlas->height()) : 1.0f;
 
   out.lines.reserve(ranges.size());
-  std::vector<const ShapedRun*> pieces;
   float lineTop = blockTop(alignment, boxSize.y, blockHeight);
   for (std::size_t l = 0; l < ranges.size(); ++l) {
     const LineRange& range = ranges[l];
@@ -248,13 +265,18 @@ TextLayout arrangeText(const ShapedText& shaped, float fontSize, float wrapWidth
   out.caret.x = rightToLeft ? last.left - lastRange.trailingSpaces : last.left + last.width + lastRange.trailingSpaces;
   out.caret.y = last.baseline - last.descent;
   out.caretHeight = last.ascent + last.descent;
-  return out;
 }
 
 TextLayout TextLayouter::layoutText(std::string_view utf8, float fontSize, float wrapWidth, TextAlignment alignment,
                                     glm::vec2 boxSize, const TextLayoutOptions& options) const {
   const ShapedText shaped = shapeText(fonts_, utf8, options.bold);
   return arrangeText(shaped, fontSize, wrapWidth, alignment, boxSize, options.pixelsPerUnit, &atlas_);
+}
+
+void TextLayouter::layoutText(std::string_view utf8, float fontSize, float wrapWidth, TextAlignment alignment,
+                              glm::vec2 boxSize, const TextLayoutOptions& options, TextLayout& out) const {
+  shapeText(fonts_, utf8, options.bold, shaped_);
+  arrangeText(shaped_, fontSize, wrapWidth, alignment, boxSize, options.pixelsPerUnit, &atlas_, out);
 }
 
 }  // namespace pinrova

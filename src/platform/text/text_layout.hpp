@@ -71,6 +71,9 @@ struct TextLayout {
 // With a null atlas only lines, size and caret are filled: that is measuring.
 TextLayout arrangeText(const ShapedText& shaped, float fontSize, float wrapWidth, TextAlignment alignment,
                        glm::vec2 boxSize, float pixelsPerUnit, GlyphAtlas* atlas);
+// The same into `out`, reusing its storage.
+void arrangeText(const ShapedText& shaped, float fontSize, float wrapWidth, TextAlignment alignment, glm::vec2 boxSize,
+                 float pixelsPerUnit, GlyphAtlas* atlas, TextLayout& out);
 
 // Shaping and placing in one call: what the UI renderer uses.
 class TextLayouter {
@@ -80,6 +83,10 @@ class TextLayouter {
   // `fontSize` in box units; wrapping at `wrapWidth` (usually the box width, ≤ 0 for none).
   TextLayout layoutText(std::string_view utf8, float fontSize, float wrapWidth, TextAlignment alignment,
                         glm::vec2 boxSize, const TextLayoutOptions& options = {}) const;
+  // The same into `out`, reusing its storage and the layouter's: laying a changed text out again
+  // allocates nothing once the lists have grown to its size.
+  void layoutText(std::string_view utf8, float fontSize, float wrapWidth, TextAlignment alignment, glm::vec2 boxSize,
+                  const TextLayoutOptions& options, TextLayout& out) const;
   // True when the atlas was cleared after `layout` was made.
   bool isStale(const TextLayout& layout) const { return layout.atlasGeneration != atlas_.generation(); }
 
@@ -88,6 +95,7 @@ class TextLayouter {
 
  private:
   const FontLibrary& fonts_;
+  mutable ShapedText shaped_;  // the last text shaped: kept for its storage
   GlyphAtlas& atlas_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <hb.h>
 
+#include <memory>
+
 #include "platform/core/log.hpp"
 #include "platform/text/font_face.hpp"
 #include "platform/text/font_library.hpp"
@@ -11,17 +13,36 @@ namespace pinrova {
 
 namespace {
 
+enum class BidiType : std::uint8_t;
+
+// Working lists of one shaping, kept between calls (per thread): a text laid out again when it
+// changes, such as a score, then allocates nothing once they have grown to its size.
+struct Scratch {
+  DecodedText decoded;
+  std::vector<hb_script_t> scripts;
+  std::vector<std::uint8_t> levels;
+  std::vector<const FontFace*> faces;
+  std::vector<std::uint8_t> inherited;
+  std::vector<BidiType> types;
+  std::unique_ptr<hb_buffer_t, decltype(&hb_buffer_destroy)> buffer{hb_buffer_create(), &hb_buffer_destroy};
+};
+
+Scratch& scratch() {
+  thread_local Scratch s;
+  return s;
+}
+
 // [SECTION] Cleaning the text
 
-std::u32string cleanText(std::string_view utf8) {
-  DecodedText decoded = decodeUtf8(utf8);
+void cleanText(std::string_view utf8, DecodedText& decoded, std::u32string& text) {
+  decodeUtf8(utf8, decoded);
   if (decoded.invalidSequences > 0) {
     // The decoded form goes in the log: the bad bytes themselves would break it.
     const std::u32string_view head = std::u32string_view(decoded.codePoints).substr(0, 60);
     log::error("Text '{}' has {} invalid UTF-8 sequence(s) (first at byte {}); shown as U+FFFD",
                log::printable(encodeUtf8(head), 60), decoded.invalidSequences, decoded.firstInvalidByte);
   }
-  std::u32string text;
+  text.clear();
   text.reserve(decoded.codePoints.size());
   for (char32_t c : decoded.codePoints) {
     if (c == U'\t') {
@@ -30,7 +51,6 @@ std::u32string cleanText(std::string_view utf8) {
       text.push_back(c);
     }
   }
-  return text;
 }
 
 // [SECTION] Bidirectional levels
@@ -61,8 +81,8 @@ BidiType bidiType(char32_t c, hb_script_t script) {
 
 // Fills `levels` for text[begin, end) and returns the paragraph's level.
 std::uint8_t resolveLevels(const std::u32string& text, const std::vector<hb_script_t>& scripts, std::uint32_t begin,
-                           std::uint32_t end, std::vector<std::uint8_t>& levels) {
-  std::vector<BidiType> types(end - begin);
+                           std::uint32_t end, std::vector<std::uint8_t>& levels, std::vector<BidiType>& types) {
+  types.assign(end - begin, BidiType::Neutral);
   for (std::uint32_t i = begin; i < end; ++i) types[i - begin] = bidiType(text[i], scripts[i]);
   const std::size_t n = types.size();
 
@@ -183,7 +203,16 @@ void shapeRun(const std::u32string& text, ShapedRun& run, hb_buffer_t* buffer, S
 
 ShapedText shapeText(const FontLibrary& fonts, std::string_view utf8, bool bold) {
   ShapedText out;
-  out.text = cleanText(utf8);
+  shapeText(fonts, utf8, bold, out);
+  return out;
+}
+
+void shapeText(const FontLibrary& fonts, std::string_view utf8, bool bold, ShapedText& out) {
+  Scratch& work = scratch();
+  cleanText(utf8, work.decoded, out.text);
+  out.glyphs.clear();
+  out.runs.clear();
+  out.paragraphs.clear();
   const std::u32string& text = out.text;
   const auto length = static_cast<std::uint32_t>(text.size());
   out.clusterAdvance.assign(length, 0.0f);
@@ -206,21 +235,25 @@ ShapedText shapeText(const FontLibrary& fonts, std::string_view utf8, bool bold)
         out.clusterStart[i] = 1;
       }
     }
-    return out;
+    return;
   }
 
   hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
-  std::vector<hb_script_t> scripts(length);
+  std::vector<hb_script_t>& scripts = work.scripts;
+  scripts.resize(length);
   for (std::uint32_t i = 0; i < length; ++i) scripts[i] = hb_unicode_script(unicode, text[i]);
-  std::vector<std::uint8_t> levels(length, 0);
-  std::vector<const FontFace*> faces(length, nullptr);
+  std::vector<std::uint8_t>& levels = work.levels;
+  levels.assign(length, 0);
+  std::vector<const FontFace*>& faces = work.faces;
+  faces.assign(length, nullptr);
 
-  hb_buffer_t* buffer = hb_buffer_create();
+  hb_buffer_t* buffer = work.buffer.get();
   for (ShapedParagraph& paragraph : out.paragraphs) {
     if (paragraph.end == paragraph.begin) continue;
-    paragraph.level = resolveLevels(text, scripts, paragraph.begin, paragraph.end, levels);
+    paragraph.level = resolveLevels(text, scripts, paragraph.begin, paragraph.end, levels, work.types);
     // Marks and joiners stay in the font of the letter they belong to.
-    std::vector<bool> inherited(paragraph.end - paragraph.begin);
+    std::vector<std::uint8_t>& inherited = work.inherited;
+    inherited.assign(paragraph.end - paragraph.begin, 0);
     for (std::uint32_t i = paragraph.begin; i < paragraph.end; ++i) {
       inherited[i - paragraph.begin] = scripts[i] == HB_SCRIPT_INHERITED;
     }
@@ -239,8 +272,6 @@ ShapedText shapeText(const FontLibrary& fonts, std::string_view utf8, bool bold)
       i = j;
     }
   }
-  hb_buffer_destroy(buffer);
-  return out;
 }
 
 }  // namespace pinrova

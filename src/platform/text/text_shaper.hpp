@@ -57,5 +57,8 @@ inline constexpr float kFallbackAdvanceEm = 0.5f;
 // Invalid UTF-8 is replaced by U+FFFD (and logged once per call), tabs become spaces, '\r' and
 // other control characters are dropped.
 ShapedText shapeText(const FontLibrary& fonts, std::string_view utf8, bool bold = false);
+// The same into `out`, reusing its storage: shaping a changed text again allocates nothing once
+// the lists have grown to its size.
+void shapeText(const FontLibrary& fonts, std::string_view utf8, bool bold, ShapedText& out);
 
 }  // namespace pinrova

@@ -10,6 +10,14 @@ bool inRange(unsigned char c, unsigned lo, unsigned hi) { return c >= lo && c <=
 
 DecodedText decodeUtf8(std::string_view utf8) {
   DecodedText out;
+  decodeUtf8(utf8, out);
+  return out;
+}
+
+void decodeUtf8(std::string_view utf8, DecodedText& out) {
+  out.codePoints.clear();
+  out.invalidSequences = 0;
+  out.firstInvalidByte = 0;
   out.codePoints.reserve(utf8.size());
   std::size_t i = 0;
   const std::size_t n = utf8.size();
@@ -65,7 +73,6 @@ DecodedText decodeUtf8(std::string_view utf8) {
     }
     i += static_cast<std::size_t>(consumed);
   }
-  return out;
 }
 
 std::string encodeUtf8(std::u32string_view codePoints) {

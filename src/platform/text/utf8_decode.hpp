@@ -19,6 +19,8 @@ struct DecodedText {
 // Decodes `utf8`, replacing each maximal ill-formed subsequence (stray continuation bytes, cut-off
 // sequences, overlong forms, surrogates, values past U+10FFFF) by one U+FFFD.
 DecodedText decodeUtf8(std::string_view utf8);
+// The same into `out`, reusing its storage.
+void decodeUtf8(std::string_view utf8, DecodedText& out);
 
 // The code points back as UTF-8 (for log lines about decoded text).
 std::string encodeUtf8(std::u32string_view codePoints);

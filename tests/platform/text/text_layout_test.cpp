@@ -63,6 +63,32 @@ TEST_F(TextLayoutTest, AWordWiderThanTheBoxIsCutBetweenCharacters) {
   }
 }
 
+TEST_F(TextLayoutTest, ATextLaidOutAgainIntoItsOldLayoutMatchesAFreshOne) {
+  // One layout and one layouter reused through texts of every kind: nothing of a longer, wrapped,
+  // right-to-left or empty text before may stay behind.
+  const TextLayouter layouter(fonts, atlas);
+  TextLayout reused;
+  for (const std::string& text : {std::string(kSentence), std::string("7"), std::string("ہر کھیل میں 10 فریم"), std::string(""),
+                                 std::string("खेल शुरू करें"), std::string("bad \xC3 byte"), std::string("X\n/")}) {
+    layouter.layoutText(text, 24.0f, 200.0f, TextAlignment::MiddleCenter, {200, 300}, {}, reused);
+    const TextLayout fresh = layOut(text, 24.0f, 200.0f, TextAlignment::MiddleCenter, {200, 300});
+    ASSERT_EQ(reused.glyphs.size(), fresh.glyphs.size()) << text;
+    ASSERT_EQ(reused.lines.size(), fresh.lines.size()) << text;
+    EXPECT_EQ(reused.size, fresh.size) << text;
+    EXPECT_EQ(reused.caret, fresh.caret) << text;
+    EXPECT_EQ(reused.caretHeight, fresh.caretHeight) << text;
+    for (std::size_t i = 0; i < fresh.glyphs.size(); ++i) {
+      EXPECT_EQ(reused.glyphs[i].quadMin, fresh.glyphs[i].quadMin) << text << " glyph " << i;
+      EXPECT_EQ(reused.glyphs[i].uvMin, fresh.glyphs[i].uvMin) << text << " glyph " << i;
+      EXPECT_EQ(reused.glyphs[i].cluster, fresh.glyphs[i].cluster) << text << " glyph " << i;
+    }
+    for (std::size_t i = 0; i < fresh.lines.size(); ++i) {
+      EXPECT_EQ(reused.lines[i].begin, fresh.lines[i].begin) << text << " line " << i;
+      EXPECT_EQ(reused.lines[i].left, fresh.lines[i].left) << text << " line " << i;
+    }
+  }
+}
+
 TEST_F(TextLayoutTest, ExplicitNewlinesBreakAndEmptyLinesKeepTheirHeight) {
   const TextSize one = measurer.measure("a", 20.0f, 0.0f);
   EXPECT_FLOAT_EQ(measurer.measure("a\n\nb", 20.0f, 0.0f).height, 3.0f * one.height);

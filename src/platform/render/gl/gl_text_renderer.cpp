@@ -41,7 +41,7 @@ glm::vec2 GlTextRenderer::appendText(const Text& text, const Rect& pixelRect, fl
   if (changed || e.fontSize != fontSize || layouter_.isStale(e.layout)) {
     TextLayoutOptions options;
     options.pixelsPerUnit = pixelsPerUnit;
-    e.layout = layouter_.layoutText(text.text(), static_cast<float>(fontSize), box.x, text.alignment(), box, options);
+    layouter_.layoutText(text.text(), static_cast<float>(fontSize), box.x, text.alignment(), box, options, e.layout);
     e.revision = text.revision();
     e.box = box;
     e.pixelsPerUnit = pixelsPerUnit;
