@@ -16,8 +16,9 @@ Asset mesh(const std::string& name, Make make) {
 
 void addMeshes(std::vector<Asset>& out) {
   out.push_back(mesh("Meshes/pin", [] { return makePinMesh(); }));
-  // The pin as shadow maps and the lane's blurred mirror see it: half the triangles.
-  out.push_back(mesh("Meshes/pinLow", [] { return makePinMesh(12, 12, true); }));
+  // The pin as shadow maps, the lane's blurred mirror and the screen from afar see it: a third of
+  // the triangles.
+  out.push_back(mesh("Meshes/pinLow", [] { return makePinMesh(10, 10, true); }));
   out.push_back(mesh("Meshes/ball", [] { return makeBallMesh(); }));
   out.push_back(mesh("Meshes/ballLow", [] { return makeBallMesh(BallDetail::Low); }));
   out.push_back(mesh("Meshes/lane", makeLaneMesh));
