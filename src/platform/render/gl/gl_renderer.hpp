@@ -153,9 +153,9 @@ class GlRenderer {
   void gatherLighting();
   // The 3D programs, built on first use; false (logged once) when they cannot be.
   bool buildScenePrograms();
-  // A variant of the lit program, built the first time a draw needs it: a match uses three of
-  // the four, and each costs a software driver compile time. False (logged once) when it cannot
-  // be built.
+  // A variant of the lit program, built the first time a draw needs it: a match uses a few of
+  // them, and each costs a software driver compile time. False (logged once) when it cannot be
+  // built.
   bool buildLitVariant(int variant);
   GLuint textureFor(const Material& material, bool& isRenderTexture);
   // The mesh a pass draws: shadow maps and render textures (`lowDetail`) take the renderer's
