@@ -2,12 +2,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <thread>
+#include <utility>
 
 #include <SDL.h>
 
 #include "ads/g_ad_manager.hpp"
 #include "app/automation_driver.hpp"
+#include "app/first_screen_pictures.hpp"
 #include "match/main_script.hpp"
 #include "platform/audio/sdl/sdl_audio.hpp"
 #include "platform/core/data_paths.hpp"
@@ -19,6 +22,7 @@
 #include "platform/render/gl/gl_text_renderer.hpp"
 #include "platform/scene/behaviour.hpp"
 #include "platform/scene/class_registry.hpp"
+#include "platform/scene/scene_manager.hpp"
 #include "platform/services/desktop_app_services.hpp"
 #include "platform/services/headless_app_services.hpp"
 #include "platform/text/font_library.hpp"
@@ -201,6 +205,11 @@ int runWindowed(const CommandLine& cl) {
   const bool scripted = !cl.script.empty();
   if (!loadScript(cl, driver)) return kExitBadInput;
 
+  // Read while the window opens; the boot screen's pictures are about a million pixels.
+  constexpr std::size_t kReadAheadPixels = 2'000'000;
+  std::future<std::vector<NamedPicture>> firstPictures =
+      std::async(std::launch::async, readFirstScreenPictures, sceneFileFor(assetsDir() / "scenes", cl.scene), kReadAheadPixels);
+
   WindowConfig windowConfig;
   windowConfig.width = cl.windowWidth;
   windowConfig.height = cl.windowHeight;
@@ -216,6 +225,8 @@ int runWindowed(const CommandLine& cl) {
     std::fprintf(stderr, "pinrova: %s\n", error.c_str());
     return kExitNoDisplay;
   }
+
+  for (auto& [name, picture] : firstPictures.get()) renderer.sprites().provide(std::move(name), std::move(picture));
 
   // Fonts first: the engine's measurer and the renderer's text both read them until the end.
   FontLibrary fonts;
@@ -263,7 +274,9 @@ int runWindowed(const CommandLine& cl) {
   WindowedFrame frame(cl, engine, *window, scripted ? &driver : nullptr);
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 frameStart = SDL_GetPerformanceCounter();
+  bool firstFrame = true;
   while (frame.step()) {
+    if (std::exchange(firstFrame, false)) renderer.sprites().dropReadAhead();
     // Once the first frame is up (a scene that loads a clip opens it sooner): probing the sound
     // drivers can wait out a tenth of a second of timeouts.
     soundDevice.openDevice();

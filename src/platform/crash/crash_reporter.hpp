@@ -9,6 +9,10 @@
 //   stack:
 //   <one frame a line>
 //
+// A frame in the game's own code reads "pinrova(+0x1a2b3c)": the program exports no symbols
+// (exporting them slows every library the loader binds at start), so names come from the build's
+// debug information: `addr2line -f -C -e pinrova 0x1a2b3c`.
+//
 // The signal handler only uses calls that are safe inside one (open, write, backtrace into a
 // buffer prepared at install time), then lets the signal end the process as it would have. The
 // next start logs every report it finds and marks it as logged, so each is told once.

@@ -17,11 +17,12 @@ SceneManager::~SceneManager() {
   persistent_.processDestroyed();
 }
 
-std::filesystem::path SceneManager::fileFor(std::string_view name) const {
-  // A name ending in ".json" is a scene file given by path (tests and tools use this).
+std::filesystem::path sceneFileFor(const std::filesystem::path& scenesFolder, std::string_view name) {
   if (name.ends_with(".json")) return std::filesystem::path(name);
-  return folder_ / (std::string(name) + ".json");
+  return scenesFolder / (std::string(name) + ".json");
 }
+
+std::filesystem::path SceneManager::fileFor(std::string_view name) const { return sceneFileFor(folder_, name); }
 
 std::string SceneManager::sceneNameOf(std::string_view name) const {
   return name.ends_with(".json") ? std::filesystem::path(name).stem().string() : std::string(name);

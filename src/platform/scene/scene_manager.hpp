@@ -22,6 +22,10 @@ struct AsyncSceneLoad {
   bool isDone = false;
 };
 
+// The file of a scene: `name`.json in `scenesFolder`, or `name` itself when it ends in ".json" (a
+// scene file given by path, as tests and tools do).
+std::filesystem::path sceneFileFor(const std::filesystem::path& scenesFolder, std::string_view name);
+
 class SceneManager {
  public:
   SceneManager(std::filesystem::path scenesFolder, const Services* services);

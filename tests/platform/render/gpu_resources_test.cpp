@@ -162,5 +162,21 @@ TEST_F(GpuResourcesTest, IconsSharePagesAndLargePicturesGetTheirOwnTexture) {
   EXPECT_EQ(texel(background.texture, {0.99f, 0.99f}), (std::array<int, 3>{0, 0, 200}));
 }
 
+TEST_F(GpuResourcesTest, APictureReadAheadIsTakenInsteadOfItsFileUntilTheRestAreDropped) {
+  // No such files: the pictures exist only as read ahead.
+  atlas->provide("ahead/shown", filled(64, 32, 0, 0, 200));
+  atlas->provide("ahead/neverShown", filled(64, 32, 0, 200, 0));
+  const UiSprite shown = atlas->get("ahead/shown");
+  EXPECT_EQ(shown.size, glm::vec2(64, 32));
+  EXPECT_EQ(texel(shown.texture, {(shown.uv.x + shown.uv.z) / 2, (shown.uv.y + shown.uv.w) / 2}), (std::array<int, 3>{0, 0, 200}));
+
+  // Providing again what is in the atlas already changes nothing.
+  atlas->provide("ahead/shown", filled(8, 8, 200, 0, 0));
+  EXPECT_EQ(atlas->get("ahead/shown").size, glm::vec2(64, 32));
+
+  atlas->dropReadAhead();
+  EXPECT_EQ(atlas->get("ahead/neverShown").size, atlas->get("").size);  // missing: the white texel
+}
+
 }  // namespace
 }  // namespace pinrova::testing

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/log.hpp"
+#include "platform/core/shared_library.hpp"
 
 namespace pinrova {
 
@@ -19,6 +20,57 @@ int mixerVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 
 
 bool isMusicPath(const std::string& path) { return path.rfind("Musics/", 0) == 0; }
 
+// SDL2_mixer, opened with the sound device rather than when the game starts (see SharedLibrary).
+struct Mixer {
+  decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
+  decltype(&Mix_CloseAudio) closeAudio = nullptr;
+  decltype(&Mix_FreeChunk) freeChunk = nullptr;
+  decltype(&Mix_FreeMusic) freeMusic = nullptr;
+  decltype(&Mix_HaltChannel) haltChannel = nullptr;
+  decltype(&Mix_HaltMusic) haltMusic = nullptr;
+  decltype(&Mix_LoadMUS) loadMUS = nullptr;
+  decltype(&Mix_LoadWAV) loadWAV = nullptr;
+  decltype(&Mix_OpenAudioDevice) openAudioDevice = nullptr;
+  decltype(&Mix_PlayChannel) playChannel = nullptr;
+  decltype(&Mix_PlayMusic) playMusic = nullptr;
+  decltype(&Mix_Playing) playing = nullptr;
+  decltype(&Mix_PlayingMusic) playingMusic = nullptr;
+  decltype(&Mix_QuerySpec) querySpec = nullptr;
+  decltype(&Mix_SetPostMix) setPostMix = nullptr;
+  decltype(&Mix_Volume) volume = nullptr;
+  decltype(&Mix_VolumeMusic) volumeMusic = nullptr;
+};
+
+// Null (after a log line) when SDL2_mixer cannot be opened.
+const Mixer* openMixer() {
+  static const Mixer* const api = []() -> const Mixer* {
+    static SharedLibrary library("audio", {"libSDL2_mixer-2.0.so.0"});
+    static Mixer m;
+    const bool bound = library.bind(m.allocateChannels, "Mix_AllocateChannels") &&
+                       library.bind(m.closeAudio, "Mix_CloseAudio") &&
+                       library.bind(m.freeChunk, "Mix_FreeChunk") &&
+                       library.bind(m.freeMusic, "Mix_FreeMusic") &&
+                       library.bind(m.haltChannel, "Mix_HaltChannel") &&
+                       library.bind(m.haltMusic, "Mix_HaltMusic") &&
+                       library.bind(m.loadMUS, "Mix_LoadMUS") &&
+                       library.bind(m.loadWAV, "Mix_LoadWAV") &&
+                       library.bind(m.openAudioDevice, "Mix_OpenAudioDevice") &&
+                       library.bind(m.playChannel, "Mix_PlayChannel") &&
+                       library.bind(m.playMusic, "Mix_PlayMusic") &&
+                       library.bind(m.playing, "Mix_Playing") &&
+                       library.bind(m.playingMusic, "Mix_PlayingMusic") &&
+                       library.bind(m.querySpec, "Mix_QuerySpec") &&
+                       library.bind(m.setPostMix, "Mix_SetPostMix") &&
+                       library.bind(m.volume, "Mix_Volume") &&
+                       library.bind(m.volumeMusic, "Mix_VolumeMusic");
+    return bound ? &m : nullptr;
+  }();
+  return api;
+}
+
+// Only once the device is open.
+const Mixer& mix() { return *openMixer(); }
+
 }  // namespace
 
 SdlAudio::SdlAudio(std::filesystem::path assetsDir) : SdlAudio(assetsDir, ClipCatalogue::loadGenerated(assetsDir)) {}
@@ -29,6 +81,7 @@ SdlAudio::SdlAudio(std::filesystem::path assetsDir, ClipCatalogue catalogue)
 void SdlAudio::openDevice() {
   if (deviceTried_) return;
   deviceTried_ = true;
+  if (!openMixer()) return;  // logged; silent from here on
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::info("audio: no sound device ({}); playing silently", SDL_GetError());
     return;
@@ -36,19 +89,19 @@ void SdlAudio::openDevice() {
   // Mixed in float, so a sum past full scale survives until the limiter brings it back; in mono,
   // as every clip is. No changes allowed: SDL converts to what the hardware takes, so the mix
   // (and every clip held for it) keeps this format.
-  if (Mix_OpenAudioDevice(44100, AUDIO_F32SYS, 1, 1024, nullptr, 0) != 0) {
-    log::info("audio: no sound device ({}); playing silently", Mix_GetError());
+  if (mix().openAudioDevice(44100, AUDIO_F32SYS, 1, 1024, nullptr, 0) != 0) {
+    log::info("audio: no sound device ({}); playing silently", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   device_ = true;
-  channelVoice_.assign(std::size_t(Mix_AllocateChannels(kInitialChannels)), 0);
+  channelVoice_.assign(std::size_t(mix().allocateChannels(kInitialChannels)), 0);
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  if (Mix_QuerySpec(&rate, &format, &channels) != 0 && format == AUDIO_F32SYS) {
+  if (mix().querySpec(&rate, &format, &channels) != 0 && format == AUDIO_F32SYS) {
     limiter_ = std::make_unique<MasterLimiter>(rate);
     outputChannels_ = channels;
-    Mix_SetPostMix(&SdlAudio::limitOutput, this);
+    mix().setPostMix(&SdlAudio::limitOutput, this);
   }
 }
 
@@ -61,16 +114,16 @@ void SdlAudio::limitOutput(void* self, Uint8* stream, int bytes) {
 
 SdlAudio::~SdlAudio() {
   if (device_) {
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    mix().setPostMix(nullptr, nullptr);
+    mix().haltChannel(-1);
+    mix().haltMusic();
   }
   for (auto& [path, clip] : clips_) {
-    if (clip.chunk) Mix_FreeChunk(clip.chunk);
-    if (clip.music) Mix_FreeMusic(clip.music);
+    if (clip.chunk) mix().freeChunk(clip.chunk);
+    if (clip.music) mix().freeMusic(clip.music);
   }
   if (device_) {
-    Mix_CloseAudio();
+    mix().closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 }
@@ -84,21 +137,21 @@ std::shared_ptr<const AudioClip> SdlAudio::loadClip(const std::string& path) {
   if (device_ && catalogue_.contains(path)) {
     const std::filesystem::path file = dir_ / (path + ".wav");
     if (clip.isMusic) {
-      clip.music = Mix_LoadMUS(file.c_str());
+      clip.music = mix().loadMUS(file.c_str());
     } else {
-      clip.chunk = Mix_LoadWAV(file.c_str());
+      clip.chunk = mix().loadWAV(file.c_str());
     }
-    if (!clip.audible()) log::error("audio: cannot read '{}' ({}); it plays silently", file.string(), Mix_GetError());
+    if (!clip.audible()) log::error("audio: cannot read '{}' ({}); it plays silently", file.string(), SDL_GetError());
   }
   return clips_.emplace(path, std::move(clip)).first->second.info;
 }
 
 int SdlAudio::startChunk(Mix_Chunk* chunk, bool loop) {
-  int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  int channel = mix().playChannel(-1, chunk, loop ? -1 : 0);
   // Every channel busy: make more, so one-shots keep overlapping.
   while (channel < 0 && int(channelVoice_.size()) < kMaxChannels) {
-    channelVoice_.resize(std::size_t(Mix_AllocateChannels(int(channelVoice_.size()) * 2)), 0);
-    channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    channelVoice_.resize(std::size_t(mix().allocateChannels(int(channelVoice_.size()) * 2)), 0);
+    channel = mix().playChannel(-1, chunk, loop ? -1 : 0);
   }
   return channel;
 }
@@ -118,9 +171,9 @@ VoiceId SdlAudio::play(const std::shared_ptr<const AudioClip>& clip, float volum
   }
   if (data.isMusic) {
     if (musicVoice_) stop(musicVoice_);
-    Mix_VolumeMusic(mixerVolume(volume));
-    if (Mix_PlayMusic(data.music, loop ? -1 : 0) != 0) {
-      log::error("audio: cannot play '{}': {}", clip->path, Mix_GetError());
+    mix().volumeMusic(mixerVolume(volume));
+    if (mix().playMusic(data.music, loop ? -1 : 0) != 0) {
+      log::error("audio: cannot play '{}': {}", clip->path, SDL_GetError());
       return 0;
     }
     musicVoice_ = id;
@@ -132,7 +185,7 @@ VoiceId SdlAudio::play(const std::shared_ptr<const AudioClip>& clip, float volum
     log::error("audio: no free channel for '{}'", clip->path);
     return 0;
   }
-  Mix_Volume(channel, mixerVolume(volume));
+  mix().volume(channel, mixerVolume(volume));
   channelVoice_[std::size_t(channel)] = id;
   voices_.push_back({id, channel, loop, 0});
   return id;
@@ -149,10 +202,10 @@ void SdlAudio::stop(VoiceId voice) {
   const Voice* v = find(voice);
   if (!v) return;
   if (v->channel == kMusicChannel && musicVoice_ == voice) {
-    Mix_HaltMusic();
+    mix().haltMusic();
     musicVoice_ = 0;
   } else if (v->channel >= 0 && channelVoice_[std::size_t(v->channel)] == voice) {
-    Mix_HaltChannel(v->channel);
+    mix().haltChannel(v->channel);
   }
   std::erase_if(voices_, [&](const Voice& each) { return each.id == voice; });
 }
@@ -161,17 +214,17 @@ void SdlAudio::setVolume(VoiceId voice, float volume) {
   const Voice* v = find(voice);
   if (!v) return;
   if (v->channel == kMusicChannel && musicVoice_ == voice) {
-    Mix_VolumeMusic(mixerVolume(volume));
+    mix().volumeMusic(mixerVolume(volume));
   } else if (v->channel >= 0 && channelVoice_[std::size_t(v->channel)] == voice) {
-    Mix_Volume(v->channel, mixerVolume(volume));
+    mix().volume(v->channel, mixerVolume(volume));
   }
 }
 
 bool SdlAudio::sounding(const Voice& v) const {
   switch (v.channel) {
     case kSilent: return v.loop || clock_ < v.endsAt;
-    case kMusicChannel: return musicVoice_ == v.id && Mix_PlayingMusic() != 0;
-    default: return channelVoice_[std::size_t(v.channel)] == v.id && Mix_Playing(v.channel) != 0;
+    case kMusicChannel: return musicVoice_ == v.id && mix().playingMusic() != 0;
+    default: return channelVoice_[std::size_t(v.channel)] == v.id && mix().playing(v.channel) != 0;
   }
 }
 

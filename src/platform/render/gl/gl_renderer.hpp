@@ -110,6 +110,7 @@ class GlRenderer {
   const FrameStats& stats() const { return stats_; }
   TextureCache& textures() { return textures_; }
   MeshCache& meshes() { return meshes_; }
+  SpriteAtlas& sprites() { return *sprites_; }  // after init
 
  private:
   struct DrawItem {

@@ -131,14 +131,26 @@ bool SpriteAtlas::add(const std::string& name, const RgbaImage& image) {
   return true;
 }
 
+void SpriteAtlas::provide(std::string name, RgbaImage image) {
+  if (!sprites_.contains(name)) readAhead_.insert_or_assign(std::move(name), std::move(image));
+}
+
+void SpriteAtlas::dropReadAhead() { readAhead_.clear(); }
+
 UiSprite SpriteAtlas::get(const std::string& name) {
   if (name.empty()) return white_;
   if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
   const auto file = generatedAssetFile(name, ".png");
   std::optional<RgbaImage> image;
   std::error_code ec;
-  if (std::filesystem::exists(file, ec)) image = loadImageFile(file);
-  else log::error("no sprite named '{}' ({} is missing)", name, file.string());
+  if (auto ahead = readAhead_.find(name); ahead != readAhead_.end()) {
+    image = std::move(ahead->second);
+    readAhead_.erase(ahead);
+  } else if (std::filesystem::exists(file, ec)) {
+    image = loadImageFile(file);
+  } else {
+    log::error("no sprite named '{}' ({} is missing)", name, file.string());
+  }
   if (!image || !add(name, *image)) {
     if (image) log::error("sprite '{}' ({} x {}) is larger than a texture can be here", name, image->width, image->height);
     sprites_[name] = white_;

@@ -33,6 +33,10 @@ class SpriteAtlas {
   // Adds a picture under `name` (tests, pictures made at run time). False when it is larger than
   // the GPU's textures can be.
   bool add(const std::string& name, const RgbaImage& image);
+  // A picture read ahead of its first use (on another thread while the window opened): `get`
+  // takes it instead of reading the file. `dropReadAhead` frees those never asked for.
+  void provide(std::string name, RgbaImage image);
+  void dropReadAhead();
 
   std::size_t pageCount() const { return pages_.size(); }
   std::size_t ownTextureCount() const { return ownTextures_.size(); }
@@ -50,6 +54,7 @@ class SpriteAtlas {
   std::vector<GLuint> ownTextures_;  // of the large pictures
   std::unordered_map<std::string, UiSprite> sprites_;
   std::unordered_map<std::string, glm::vec4> borders_;
+  std::unordered_map<std::string, RgbaImage> readAhead_;
   UiSprite white_;
 };
 
