@@ -340,7 +340,8 @@ def in_game():
         round_button("BallSelectBtn", rect((24, -24), (130, 130), (0, 1), (0, 1)), "UI/ball", [CLICK, "onClickSelectBall"],
                      [0.07, 0.09, 0.18, 0.75], icon_scale=0.72),
         # Shown at x = -520 (scene value); the code starts it at 0, just off the right edge.
-        panel("CurTurnDisplay", rect((-520, 0), (500, 130), (1, 0.68), (0, 0.5)), DARK, rounded=True, children=[
+        # Under the top bar, above the pin display: lower down it would cover the far pins.
+        panel("CurTurnDisplay", rect((-520, 0), (500, 130), (1, 0.885), (0, 0.5)), DARK, rounded=True, children=[
             panel("Stripe", rect((10, 0), (12, 90), (0, 0.5), (0, 0.5)), ACCENT, sprite="UI/button", rounded=True,
                   raycast=False),
             text("Label", rect((0, 32), (460, 40)), "NOW BOWLING", 28, color=MUTED),
