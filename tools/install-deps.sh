@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libepoxy-dev libglm-dev
   libbullet-dev libsqlite3-dev libcurl4-openssl-dev ca-certificates nlohmann-json3-dev libfmt-dev
   libfreetype-dev libharfbuzz-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  fonts-noto-core fonts-dejavu-core
+  fonts-noto-core fonts-dejavu-core fonts-symbola
   xvfb xauth libgl1-mesa-dri
   clang libclang-rt-14-dev
 )

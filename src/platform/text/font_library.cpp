@@ -40,6 +40,13 @@ const std::vector<RoleFiles>& roleFiles() {
   return files;
 }
 
+// Only for characters no script font has: pictographs, such as an emoji in a player's name.
+// Outline fonts only: the glyph atlas holds coverage, not colour.
+const std::vector<const char*>& symbolFiles() {
+  static const std::vector<const char*> files = {"Symbola_hint.ttf", "Symbola.ttf"};
+  return files;
+}
+
 std::size_t slot(FontRole role, bool bold) { return static_cast<std::size_t>(role) * 2 + (bold ? 1 : 0); }
 
 std::vector<fs::path> searchRoots(const FontLibraryConfig& config) {
@@ -83,6 +90,7 @@ std::map<std::string, fs::path, std::less<>> indexFonts(const fs::path& root) {
   std::map<std::string, fs::path, std::less<>> found;
   std::set<std::string_view> wanted;
   for (const RoleFiles& files : roleFiles()) wanted.insert(files.fileNames.begin(), files.fileNames.end());
+  wanted.insert(symbolFiles().begin(), symbolFiles().end());
 
   std::error_code ec;
   fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
@@ -127,9 +135,9 @@ void FontLibrary::loadRoles(const std::vector<fs::path>& roots) {
 
   // A folder searched earlier wins over a better-ranked file in a later one, so a folder the
   // caller names overrides the system's fonts.
-  auto loadFirst = [&](const RoleFiles& files) -> const FontFace* {
+  auto loadFirst = [&](const std::vector<const char*>& fileNames) -> const FontFace* {
     for (const auto& index : indexes) {
-      for (const char* name : files.fileNames) {
+      for (const char* name : fileNames) {
         const auto hit = index.find(std::string_view(name));
         if (hit == index.end()) continue;
         for (const auto& loaded : faces_) {
@@ -145,12 +153,16 @@ void FontLibrary::loadRoles(const std::vector<fs::path>& roots) {
   };
 
   std::array<const FontFace*, kFontRoleCount * 2> found{};
-  for (const RoleFiles& files : roleFiles()) found[slot(files.role, files.bold)] = loadFirst(files);
+  for (const RoleFiles& files : roleFiles()) found[slot(files.role, files.bold)] = loadFirst(files.fileNames);
+  const bool haveSymbols = loadFirst(symbolFiles()) != nullptr;
 
   if (faces_.empty()) {
     log::error("No font found (looked for {} in {} folders); text is measured with fixed metrics and not drawn",
                joinNames(roleFiles()[0].fileNames), roots.size());
     return;
+  }
+  if (!haveSymbols) {
+    log::info("No symbol font ({}) found; pictographs such as emoji show as empty boxes", joinNames(symbolFiles()));
   }
   const FontFace* latin = found[slot(FontRole::Latin, false)];
   if (!latin) {

@@ -1,7 +1,8 @@
 #pragma once
 // The fonts the game draws with, found at run time among the system's font folders: a Latin
-// font (Noto Sans, else DejaVu Sans) with its bold, and fallbacks for Devanagari (Hindi) and
-// Arabic script (Urdu, in Nastaliq when installed). A missing font is one log line and the next
+// font (Noto Sans, else DejaVu Sans) with its bold, fallbacks for Devanagari (Hindi) and Arabic
+// script (Urdu, in Nastaliq when installed), and Symbola for pictographs no other font has (an
+// emoji in a player's name). A missing font is one log line and the next
 // candidate; with no font at all text is still measured, with fixed metrics, but not drawn.
 
 #include <array>

@@ -27,6 +27,9 @@ TEST(FontLibraryTest, FindsALatinFontAndAFontForEachScriptOnThisMachine) {
   EXPECT_TRUE(devanagari->hasCodePoint(U'\u0915')) << devanagari->file();
   EXPECT_TRUE(arabic->hasCodePoint(U'\u06C1')) << "Urdu heh goal, in " << arabic->file();
   EXPECT_NE(fonts.face(FontRole::Latin, true), latin) << "a bold face is installed with fonts-noto-core";
+  // An emoji in a player's name, which no script font has, comes from the symbol font.
+  const FontFace* bowling = fonts.faceFor(U'\U0001F3B3', FontRole::Latin, false);
+  EXPECT_TRUE(bowling->hasCodePoint(U'\U0001F3B3')) << "fonts-symbola is installed with the other fonts";
 }
 
 TEST(FontLibraryTest, MissingFontFolderIsLoggedAndTextIsStillMeasuredWithFixedMetrics) {
