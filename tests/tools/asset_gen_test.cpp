@@ -81,17 +81,17 @@ TEST(GeneratedTextures, EveryPictureIsThereAtItsSize) {
     int width, height;
   };
   std::vector<Case> cases = {{"Lane/wood", 768, 2048}, {"Pins/pin", 256, 512},   {"Room/room", 1024, 1024},
-                             {"UI/button", 128, 128},  {"UI/panel", 128, 128},   {"UI/logo", 1024, 512},
-                             {"UI/menuBg", 540, 960},  {"UI/help", 480, 700},    {"UI/pinFront", 64, 64},
+                             {"UI/button", 128, 128},  {"UI/panel", 128, 128},   {"UI/logo", 512, 256},
+                             {"UI/menuBg", 360, 640},  {"UI/help", 480, 700},    {"UI/pinFront", 64, 64},
                              {"FX/ballShadow", 128, 128}, {"FX/softDot", 64, 64}, {"FX/star", 64, 64}};
   for (int i = 0; i < 16; ++i) cases.push_back({"BallTextures/" + std::to_string(i), 512, 256});
-  for (int i = 0; i < 5; ++i) cases.push_back({"Terms/" + std::to_string(i), 1024, 384});
+  for (int i = 0; i < 5; ++i) cases.push_back({"Terms/" + std::to_string(i), 512, 192});
   for (int i = 0; i < 12; ++i) cases.push_back({"Avatars/avatar" + std::to_string(i), 256, 256});
   for (const char* icon : {"pause", "back", "settings", "sound", "music", "coin", "arrow", "hand", "medal", "loadingRound"}) {
     cases.push_back({std::string("UI/") + icon, 128, 128});
   }
   // The names the game scene uses for some of them.
-  for (const char* term : {"strike", "spare", "double", "turkey", "gutterball"}) cases.push_back({std::string("Terms/") + term, 1024, 384});
+  for (const char* term : {"strike", "spare", "double", "turkey", "gutterball"}) cases.push_back({std::string("Terms/") + term, 512, 192});
   cases.push_back({"UI/helpHand", 128, 128});
   for (const Case& c : cases) {
     const PngSize size = pngSize(kBuilt / (c.name + ".png"));

@@ -679,7 +679,10 @@ Image makeTerm(int index) {
       {hex(0xE9DDFF), hex(0x8A5CD6), rgb(0.92f, 0.92f, 0.96f), hex(0x23123F), 14, 6, false},
   };
   index = std::clamp(index, 0, 4);
-  return letteredPicture(texts[index], 1024, 384, styles[index], 900, index == 4 ? 200 : 250, 192);
+  // Drawn at 1024 × 384 and kept at half that: the banner is 400 pixels wide on a 540-pixel
+  // screen, and each one shown stays in memory for the rest of the run.
+  const Image drawn = letteredPicture(texts[index], 1024, 384, styles[index], 900, index == 4 ? 200 : 250, 192);
+  return resized(drawn, kTermWidth, kTermHeight);
 }
 
 Image makeLogo() {
@@ -704,7 +707,9 @@ Image makeLogo() {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) img.blend(x, y, name.at(x, y));
   }
-  return img;
+  // Drawn at 1024 × 512 and kept at half that: the menu shows it 360 pixels wide on a 540-pixel
+  // screen, and it stays in memory for the whole run.
+  return resized(img, kLogoWidth, kLogoHeight);
 }
 
 Image makeMenuBackground() {
@@ -727,7 +732,10 @@ Image makeMenuBackground() {
     const FlatPin pin(vec2(40 + float(i) * 77, 955), 150, 0);
     fillShape(img, pin.bounds(2), [&](vec2 p) { return pin.sdf(p); }, [](vec2, float) { return rgb(1, 1, 1, 0.12f); });
   }
-  return img;
+  // Drawn at the screen's size and kept at two thirds of it: smooth light and faint shapes lose
+  // nothing when scaled up, and the background stays in memory for the whole run. Not smaller:
+  // within half a sprite page it would be packed, and take most of a second page.
+  return resized(img, kMenuBackgroundWidth, kMenuBackgroundHeight);
 }
 
 Image makeHelpPicture() {

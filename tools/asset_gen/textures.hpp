@@ -50,6 +50,11 @@ inline constexpr const char* kControls[] = {"circle", "switchOff", "switchOn", "
 Image makeHelpStep(int step);
 Image makeTerm(int index);       // "Terms/<index>": 0 STRIKE .. 4 GUTTER BALL
 Image makeLogo();                // "UI/logo"
+// Banners and the logo are drawn larger and kept at about their size on a 540 × 960 screen (the
+// scene sizes them 800 × 300 and 720 × 360 on its 1080 × 1920 canvas).
+inline constexpr int kTermWidth = 512, kTermHeight = 192;
+inline constexpr int kLogoWidth = 512, kLogoHeight = 256;
+inline constexpr int kMenuBackgroundWidth = 360, kMenuBackgroundHeight = 640;
 Image makeMenuBackground();      // "UI/menuBg"
 Image makeHelpPicture();         // "UI/help"
 Image makeAvatar(int index);     // "Avatars/avatar<index>", 0..11

@@ -3,10 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <mutex>
+#include <fstream>
 #include <strings.h>
 
 #include "platform/core/log.hpp"
+#include "platform/core/shared_library.hpp"
 
 namespace pinrova {
 namespace {
@@ -19,9 +20,108 @@ long toMilliseconds(double seconds) {
   return static_cast<long>(std::clamp(seconds * 1000.0, 1.0, dayMs));
 }
 
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl, opened at the first request rather than when the game starts (see SharedLibrary).
+struct Curl {
+  decltype(&curl_global_init) globalInit = nullptr;
+  decltype(&curl_multi_init) multiInit = nullptr;
+  decltype(&curl_multi_cleanup) multiCleanup = nullptr;
+  decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
+  decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
+  decltype(&curl_multi_perform) multiPerform = nullptr;
+  decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+  decltype(&curl_multi_strerror) multiStrerror = nullptr;
+  decltype(&curl_easy_init) easyInit = nullptr;
+  decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+  decltype(&curl_easy_setopt) easySetopt = nullptr;
+  decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+  decltype(&curl_easy_strerror) easyStrerror = nullptr;
+};
+
+// Null (after a log line) when libcurl cannot be opened.
+const Curl* curl() {
+  static const Curl* const api = []() -> const Curl* {
+    static SharedLibrary library("HTTP", {"libcurl.so.4", "libcurl-gnutls.so.4"});
+    static Curl c;
+    const bool bound = library.bind(c.globalInit, "curl_global_init") && library.bind(c.multiInit, "curl_multi_init") &&
+                       library.bind(c.multiCleanup, "curl_multi_cleanup") &&
+                       library.bind(c.multiAddHandle, "curl_multi_add_handle") &&
+                       library.bind(c.multiRemoveHandle, "curl_multi_remove_handle") &&
+                       library.bind(c.multiPerform, "curl_multi_perform") &&
+                       library.bind(c.multiInfoRead, "curl_multi_info_read") &&
+                       library.bind(c.multiStrerror, "curl_multi_strerror") && library.bind(c.easyInit, "curl_easy_init") &&
+                       library.bind(c.easyCleanup, "curl_easy_cleanup") && library.bind(c.easySetopt, "curl_easy_setopt") &&
+                       library.bind(c.easyGetinfo, "curl_easy_getinfo") &&
+                       library.bind(c.easyStrerror, "curl_easy_strerror");
+    if (!bound) return nullptr;
+    c.globalInit(CURL_GLOBAL_DEFAULT);
+    return &c;
+  }();
+  return api;
+}
+
+bool isFileUrl(std::string_view url) { return url.size() >= 7 && strncasecmp(url.data(), "file://", 7) == 0; }
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The local path of a file:// address ("file:///a/b%20c" or "file://localhost/a/b"), with its
+// %XX escapes undone; empty, with `error` set, when it names another host or a NUL byte.
+std::string filePathOf(std::string_view url, std::string& error) {
+  std::string_view rest = url.substr(7);
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  const std::size_t slash = rest.find('/');
+  const std::string_view host = rest.substr(0, slash);
+  const bool localHost = host.empty() || (host.size() == 9 && strncasecmp(host.data(), "localhost", 9) == 0);
+  if (slash == std::string_view::npos || !localHost) {
+    error = "a file:// address names no host but localhost";
+    return {};
+  }
+  std::string path;
+  for (std::size_t i = slash; i < rest.size(); ++i) {
+    if (rest[i] == '%' && i + 2 < rest.size() && hexValue(rest[i + 1]) >= 0 && hexValue(rest[i + 2]) >= 0) {
+      path += static_cast<char>(hexValue(rest[i + 1]) * 16 + hexValue(rest[i + 2]));
+      i += 2;
+    } else {
+      path += rest[i];
+    }
+  }
+  if (path.find('\0') != std::string::npos) {
+    error = "a file:// address with a NUL byte in its path";
+    return {};
+  }
+  return path;
+}
+
+HttpResponse readFileUrl(std::string_view url, std::size_t maxBodyBytes) {
+  HttpResponse response;
+  const std::string path = filePathOf(url, response.error);
+  if (path.empty()) return response;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    response.error = "Couldn't open file " + path;
+    return response;
+  }
+  std::string body;
+  char chunk[64 * 1024];
+  while (in) {
+    in.read(chunk, sizeof chunk);
+    body.append(chunk, static_cast<std::size_t>(in.gcount()));
+    if (body.size() > maxBodyBytes) {
+      response.error = fmt::format("body over the limit of {} bytes", maxBodyBytes);
+      return response;
+    }
+  }
+  if (in.bad()) {
+    response.error = "Couldn't read file " + path;
+    return response;
+  }
+  response.ok = true;
+  response.body = std::move(body);
+  return response;
 }
 
 }  // namespace
@@ -37,7 +137,7 @@ struct CurlHttpClient::Transfer {
   char errorText[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
+    if (easy) curl()->easyCleanup(easy);
   }
 
   // libcurl's own size cap only refuses bodies whose length is announced up front, so the cap is
@@ -54,16 +154,12 @@ struct CurlHttpClient::Transfer {
   }
 };
 
-CurlHttpClient::CurlHttpClient() {
-  initCurlOnce();
-  multi_ = curl_multi_init();
-  if (!multi_) log::error("HTTP: cannot create a libcurl multi handle; every request will fail");
-}
+CurlHttpClient::CurlHttpClient() = default;
 
 CurlHttpClient::~CurlHttpClient() {
-  for (auto& [id, transfer] : transfers_) curl_multi_remove_handle(multiOf(multi_), transfer->easy);
+  for (auto& [id, transfer] : transfers_) curl()->multiRemoveHandle(multiOf(multi_), transfer->easy);
   transfers_.clear();
-  if (multi_) curl_multi_cleanup(multiOf(multi_));
+  if (multi_) curl()->multiCleanup(multiOf(multi_));
 }
 
 HttpRequestId CurlHttpClient::get(HttpRequest request, Completion onDone) {
@@ -73,16 +169,29 @@ HttpRequestId CurlHttpClient::get(HttpRequest request, Completion onDone) {
   transfer->url = std::move(request.url);
   transfer->maxBodyBytes = request.maxBodyBytes;
   transfer->onDone = std::move(onDone);
-  transfer->easy = multi_ ? curl_easy_init() : nullptr;
+  if (isFileUrl(transfer->url)) {
+    ready_.push_back({id, transfer->url, readFileUrl(transfer->url, transfer->maxBodyBytes), std::move(transfer->onDone)});
+    return id;
+  }
+  const Curl* api = curl();
+  if (!api) {
+    refuse(id, transfer->url, "libcurl is not available", std::move(transfer->onDone));
+    return id;
+  }
+  if (!multi_ && !(multi_ = api->multiInit())) {
+    refuse(id, transfer->url, "cannot create a libcurl multi handle", std::move(transfer->onDone));
+    return id;
+  }
+  transfer->easy = api->easyInit();
   if (!transfer->easy) {
-    refused_.push_back({id, transfer->url, "cannot create a libcurl transfer", std::move(transfer->onDone)});
+    refuse(id, transfer->url, "cannot create a libcurl transfer", std::move(transfer->onDone));
     return id;
   }
 
   CURL* easy = transfer->easy;
   CURLcode code = CURLE_OK;
   const auto set = [&](CURLoption option, auto value) {
-    if (code == CURLE_OK) code = curl_easy_setopt(easy, option, value);
+    if (code == CURLE_OK) code = api->easySetopt(easy, option, value);
   };
   set(CURLOPT_URL, transfer->url.c_str());
   set(CURLOPT_PROTOCOLS_STR, "http,https,file");
@@ -107,65 +216,71 @@ HttpRequestId CurlHttpClient::get(HttpRequest request, Completion onDone) {
   set(CURLOPT_ERRORBUFFER, transfer->errorText);
   set(CURLOPT_PRIVATE, static_cast<void*>(transfer.get()));
   if (code != CURLE_OK) {
-    refused_.push_back({id, transfer->url, curl_easy_strerror(code), std::move(transfer->onDone)});
+    refuse(id, transfer->url, api->easyStrerror(code), std::move(transfer->onDone));
     return id;
   }
-  if (const CURLMcode added = curl_multi_add_handle(multiOf(multi_), easy); added != CURLM_OK) {
-    refused_.push_back({id, transfer->url, curl_multi_strerror(added), std::move(transfer->onDone)});
+  if (const CURLMcode added = api->multiAddHandle(multiOf(multi_), easy); added != CURLM_OK) {
+    refuse(id, transfer->url, api->multiStrerror(added), std::move(transfer->onDone));
     return id;
   }
   transfers_.emplace(id, std::move(transfer));
   return id;
 }
 
+void CurlHttpClient::refuse(HttpRequestId id, std::string url, std::string error, Completion onDone) {
+  ready_.push_back({id, std::move(url), HttpResponse{.ok = false, .status = 0, .body = {}, .error = std::move(error)},
+                    std::move(onDone)});
+}
+
 void CurlHttpClient::cancel(HttpRequestId id) {
-  std::erase_if(refused_, [id](const Refused& r) { return r.id == id; });
+  std::erase_if(ready_, [id](const Ready& r) { return r.id == id; });
   const auto found = transfers_.find(id);
   if (found == transfers_.end()) return;
-  curl_multi_remove_handle(multiOf(multi_), found->second->easy);
+  curl()->multiRemoveHandle(multiOf(multi_), found->second->easy);
   transfers_.erase(found);
 }
 
 void CurlHttpClient::poll() {
   // Each callback runs only once its request is off our books, because it may start or cancel
-  // requests. Only refusals from before this poll are due, so a callback that asks again cannot
+  // requests. Only what was ready before this poll is due, so a callback that asks again cannot
   // loop here.
-  for (std::size_t due = refused_.size(); due > 0 && !refused_.empty(); --due) {
-    Refused next = std::move(refused_.front());
-    refused_.erase(refused_.begin());
-    log::error("HTTP GET {} failed: {}", log::printable(next.url), next.error);
-    next.onDone(HttpResponse{.ok = false, .status = 0, .body = {}, .error = next.error});
+  for (std::size_t due = ready_.size(); due > 0 && !ready_.empty(); --due) {
+    Ready next = std::move(ready_.front());
+    ready_.erase(ready_.begin());
+    if (!next.response.ok) log::error("HTTP GET {} failed: {}", log::printable(next.url), next.response.error);
+    next.onDone(next.response);
   }
 
   if (transfers_.empty()) return;
+  const Curl& api = *curl();  // there are transfers only when it opened
   int running = 0;
-  if (const CURLMcode performed = curl_multi_perform(multiOf(multi_), &running); performed != CURLM_OK) {
-    log::error("HTTP: libcurl multi perform failed: {}", curl_multi_strerror(performed));
+  if (const CURLMcode performed = api.multiPerform(multiOf(multi_), &running); performed != CURLM_OK) {
+    log::error("HTTP: libcurl multi perform failed: {}", api.multiStrerror(performed));
   }
 
   int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(multiOf(multi_), &queued)) {
+  while (CURLMsg* message = api.multiInfoRead(multiOf(multi_), &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
     const CURLcode result = message->data.result;
     char* privateData = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &privateData);
+    api.easyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &privateData);
     const auto found = transfers_.find(reinterpret_cast<Transfer*>(privateData)->id);
     if (found == transfers_.end()) continue;
     std::unique_ptr<Transfer> transfer = std::move(found->second);
     transfers_.erase(found);
 
     HttpResponse response;
-    curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
+    api.easyGetinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &response.status);
     const char* scheme = nullptr;
-    curl_easy_getinfo(transfer->easy, CURLINFO_SCHEME, &scheme);
+    api.easyGetinfo(transfer->easy, CURLINFO_SCHEME, &scheme);
     const bool isFile = scheme && strcasecmp(scheme, "file") == 0;
-    curl_multi_remove_handle(multiOf(multi_), transfer->easy);
+    api.multiRemoveHandle(multiOf(multi_), transfer->easy);
 
     if (transfer->overLimit || result == CURLE_FILESIZE_EXCEEDED) {
       response.error = fmt::format("body over the limit of {} bytes", transfer->maxBodyBytes);
     } else if (result != CURLE_OK) {
       // libcurl's own text names the host, port or file; the code's text is the fallback.
-      response.error = transfer->errorText[0] != '\0' ? transfer->errorText : curl_easy_strerror(result);
+      response.error = transfer->errorText[0] != '\0' ? transfer->errorText : api.easyStrerror(result);
     } else if (!isFile && (response.status < 200 || response.status > 299)) {
       response.error = fmt::format("HTTP status {}", response.status);
       response.body = std::move(transfer->body);

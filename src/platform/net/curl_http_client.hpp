@@ -1,6 +1,8 @@
 #pragma once
 // HttpClient on libcurl's multi interface: every transfer advances a little in each poll(), all on
-// the calling thread.
+// the calling thread. file:// addresses (the defaults shipped with the game) are read directly, so a
+// run that fetches nothing else never opens libcurl and the TLS libraries it brings; without
+// libcurl every other request fails.
 
 #include <map>
 #include <memory>
@@ -22,21 +24,23 @@ class CurlHttpClient final : public HttpClient {
   void poll() override;
 
   // Requests started and not yet delivered or cancelled.
-  std::size_t activeCount() const { return transfers_.size() + refused_.size(); }
+  std::size_t activeCount() const { return transfers_.size() + ready_.size(); }
 
  private:
   struct Transfer;
-  struct Refused {
+  // Done without a transfer (a file read, or refused before starting): delivered at the next poll.
+  struct Ready {
     HttpRequestId id;
     std::string url;
-    std::string error;
+    HttpResponse response;
     Completion onDone;
   };
+  void refuse(HttpRequestId id, std::string url, std::string error, Completion onDone);
 
   void* multi_ = nullptr;  // CURLM*, kept opaque so users need no curl headers
   HttpRequestId nextId_ = 1;
   std::map<HttpRequestId, std::unique_ptr<Transfer>> transfers_;
-  std::vector<Refused> refused_;  // failed before starting; reported at the next poll
+  std::vector<Ready> ready_;
 };
 
 }  // namespace pinrova

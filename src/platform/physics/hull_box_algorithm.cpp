@@ -116,6 +116,9 @@ void HullBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0, c
   // One list for every pair of the world's thread: a pair's first touch then finds the memory there.
   static thread_local std::vector<Contact> contacts;
   contacts.clear();
+  // Room for every corner of both from the first touch: a pin falling flat on a box later in a
+  // roll then finds it.
+  contacts.reserve(static_cast<std::size_t>(hull.getNumPoints()) + 8);
   const auto add = [&](const btVector3& normalOutOfBox, const btVector3& pointOnBox, const btVector3& pointOnHull,
                        btScalar distance) { contacts.push_back({normalOutOfBox, pointOnBox, pointOnHull, distance}); };
 

@@ -32,13 +32,27 @@ void appendShape(std::vector<ShapeChild>& children, ShapeDef shape, glm::vec3 of
 
 PhysicsStats stepTotals;
 
+// Room for as many events of a step as the world keeps room for.
+constexpr std::size_t kEventRoom = 64;
+
+// One stack for every kind of callback, with room from the start: an object with more scripts,
+// or a deeper nesting, than any before does not grow it during a roll.
+std::vector<Behaviour*>& scriptStack() {
+  static thread_local std::vector<Behaviour*> stack = [] {
+    std::vector<Behaviour*> made;
+    made.reserve(64);  // far more than any object's scripts times the deepest nesting
+    return made;
+  }();
+  return stack;
+}
+
 // Every live behaviour on the object gets the callback, in component order: the ones there were
 // when it began, as a callback may add or remove components. They are listed on a stack kept
 // from call to call: contacts come every frame of a roll.
 template <class Fn>
 void tellScripts(GameObject& object, Fn&& fn) {
   if (object.isDestroyed()) return;
-  static thread_local std::vector<Behaviour*> listed;
+  std::vector<Behaviour*>& listed = scriptStack();
   const std::size_t first = listed.size();
   for (const auto& c : object.components()) {
     if (auto* b = dynamic_cast<Behaviour*>(c.get())) listed.push_back(b);
@@ -56,7 +70,12 @@ double threadCpuSeconds() {
 }
 }  // namespace
 
-PhysicsSystem::PhysicsSystem() = default;
+PhysicsSystem::PhysicsSystem() {
+  // The step's events are copied into these: the first trigger of a roll then allocates nothing.
+  enters_.reserve(kEventRoom);
+  exits_.reserve(kEventRoom);
+  contacts_.reserve(kEventRoom);
+}
 PhysicsSystem::~PhysicsSystem() = default;
 
 void PhysicsSystem::setGravity(glm::vec3 unitsPerSecondSquared) { world_.setGravity(unitsPerSecondSquared); }

@@ -14,12 +14,12 @@ Scheduler* schedulerOf(const Behaviour& behaviour) {
 }
 }  // namespace
 
-void Behaviour::invoke(std::string method, double delaySeconds) {
-  if (Scheduler* s = schedulerOf(*this)) s->invoke(instanceId(), std::move(method), delaySeconds);
+void Behaviour::invoke(std::string_view method, double delaySeconds) {
+  if (Scheduler* s = schedulerOf(*this)) s->invoke(instanceId(), method, delaySeconds);
 }
 
-void Behaviour::invokeRepeating(std::string method, double firstDelaySeconds, double periodSeconds) {
-  if (Scheduler* s = schedulerOf(*this)) s->invokeRepeating(instanceId(), std::move(method), firstDelaySeconds, periodSeconds);
+void Behaviour::invokeRepeating(std::string_view method, double firstDelaySeconds, double periodSeconds) {
+  if (Scheduler* s = schedulerOf(*this)) s->invokeRepeating(instanceId(), method, firstDelaySeconds, periodSeconds);
 }
 
 void Behaviour::cancelInvoke(std::string_view method) {

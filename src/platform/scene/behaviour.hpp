@@ -31,8 +31,8 @@ class Behaviour : public Component {
   virtual void onCollisionEnter(const Collision& /*collision*/) {}
 
   // Calls this script's own no-argument method `method` after `delaySeconds` of game time.
-  void invoke(std::string method, double delaySeconds);
-  void invokeRepeating(std::string method, double firstDelaySeconds, double periodSeconds);
+  void invoke(std::string_view method, double delaySeconds);
+  void invokeRepeating(std::string_view method, double firstDelaySeconds, double periodSeconds);
   void cancelInvoke(std::string_view method);
   void cancelInvoke();
   bool isInvoking(std::string_view method) const;

@@ -21,13 +21,27 @@ std::uint64_t glyphKey(int faceId, std::uint32_t glyphIndex, int pixelSize) {
 
 int roundUpTo(int value, int step) { return (value + step - 1) / step * step; }
 
+// Shelf heights are rounded up to this, so a page has at most height / kShelfStep shelves.
+constexpr int kShelfStep = 4;
+// Room in the glyph table per page area. A glyph of the game's text sizes takes more than this
+// with its border, so a full page fits; a page of tiny glyphs may outgrow it, at the cost of one
+// reallocation.
+constexpr int kPagePixelsPerGlyph = 16 * 16;
+
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(int width, int height, int largestSize)
     : width_(std::max(width, 16)),
       height_(std::max(height, 16)),
       largestSize_(largestSize),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
+      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {
+  reserveForSize();
+}
+
+void GlyphAtlas::reserveForSize() {
+  shelves_.reserve(static_cast<std::size_t>(height_ / kShelfStep));
+  glyphs_.reserve(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) / kPagePixelsPerGlyph);
+}
 
 int GlyphAtlas::bucketPixelSize(float pixels) {
   if (!(pixels > 0.0f)) return 1;  // also catches NaN
@@ -41,8 +55,14 @@ int GlyphAtlas::bucketPixelSize(float pixels) {
 AtlasGlyph GlyphAtlas::glyph(const FontFace& face, std::uint32_t glyphIndex, int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
   const std::uint64_t key = glyphKey(face.id(), glyphIndex, pixelSize);
-  if (const auto hit = glyphs_.find(key); hit != glyphs_.end()) return hit->second;
+  const auto at =
+      std::lower_bound(glyphs_.begin(), glyphs_.end(), key, [](const Entry& e, std::uint64_t k) { return e.key < k; });
+  if (at != glyphs_.end() && at->key == key) return at->glyph;
   if (full_) return {};  // until the clear at the next frame
+  auto remember = [&](const AtlasGlyph& placed) {
+    glyphs_.insert(at, {key, placed});
+    return placed;
+  };
 
   FT_Face ft = face.rasterFace();
   // Light hinting snaps only vertically: crisp baselines and x-heights, while the horizontal
@@ -52,15 +72,13 @@ AtlasGlyph GlyphAtlas::glyph(const FontFace& face, std::uint32_t glyphIndex, int
       ft->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
     log::error("Glyph {} of font '{}' at {} px could not be rasterised; drawn as nothing", glyphIndex,
                log::printable(face.file().filename().string()), pixelSize);
-    glyphs_.emplace(key, AtlasGlyph{});
-    return {};
+    return remember({});
   }
 
   const FT_Bitmap& bitmap = ft->glyph->bitmap;
   AtlasGlyph result;
   if (bitmap.width == 0 || bitmap.rows == 0) {
-    glyphs_.emplace(key, result);
-    return result;
+    return remember(result);
   }
 
   const int w = static_cast<int>(bitmap.width) + 2 * kPadding;
@@ -68,8 +86,7 @@ AtlasGlyph GlyphAtlas::glyph(const FontFace& face, std::uint32_t glyphIndex, int
   if (w > width_ || h > height_) {
     log::error("Glyph {} at {} px is larger than the {}x{} glyph atlas; drawn as nothing", glyphIndex, pixelSize,
                width_, height_);
-    glyphs_.emplace(key, result);
-    return result;
+    return remember(result);
   }
   if (!place(w, h, result.rect)) {
     if (width_ * 2 > largestSize_ || height_ * 2 > largestSize_) {
@@ -91,8 +108,7 @@ AtlasGlyph GlyphAtlas::glyph(const FontFace& face, std::uint32_t glyphIndex, int
     std::copy(source, source + bitmap.width, target);
   }
   markDirty(result.rect);
-  glyphs_.emplace(key, result);
-  return result;
+  return remember(result);
 }
 
 bool GlyphAtlas::place(int w, int h, AtlasRect& out) {
@@ -106,7 +122,7 @@ bool GlyphAtlas::place(int w, int h, AtlasRect& out) {
   }
   if (!best) {
     // Heights rounded up a little so glyphs of one size share shelves.
-    const int shelfHeight = std::min(roundUpTo(h, 4), height_);
+    const int shelfHeight = std::min(roundUpTo(h, kShelfStep), height_);
     if (nextShelfY_ + shelfHeight > height_) return false;
     shelves_.push_back({nextShelfY_, shelfHeight, 0});
     nextShelfY_ += shelfHeight;
@@ -134,6 +150,7 @@ bool GlyphAtlas::grow() {
   pixels_ = std::move(pixels);
   width_ = width;
   height_ = height;
+  reserveForSize();
   full_ = false;
   ++generation_;
   markDirty({0, 0, width_, height_});

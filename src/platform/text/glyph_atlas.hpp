@@ -14,7 +14,6 @@
 // dirtyRect() (or everything) and markUploaded(); draw.
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace pinrova {
@@ -79,8 +78,13 @@ class GlyphAtlas {
     int height = 0;
     int usedWidth = 0;
   };
+  struct Entry {
+    std::uint64_t key = 0;
+    AtlasGlyph glyph;
+  };
 
   bool place(int w, int h, AtlasRect& out);
+  void reserveForSize();
   bool grow();
   void clear();
   void markDirty(const AtlasRect& r);
@@ -91,7 +95,9 @@ class GlyphAtlas {
   std::vector<std::uint8_t> pixels_;
   std::vector<Shelf> shelves_;
   int nextShelfY_ = 0;
-  std::unordered_map<std::uint64_t, AtlasGlyph> glyphs_;
+  // Sorted by key. Room for the glyphs a page of the game's text sizes holds is made with the
+  // page, so a glyph drawn for the first time during play allocates nothing.
+  std::vector<Entry> glyphs_;
   bool full_ = false;
   std::uint64_t version_ = 1;
   std::uint64_t generation_ = 1;

@@ -14,6 +14,9 @@ namespace {
 // Line metrics when no font could be loaded: 1.2 em lines, as the headless measurer has them.
 constexpr float kFallbackAscentEm = 1.0f;
 constexpr float kFallbackDescentEm = 0.2f;
+// Lines (and runs on a line) the working lists have room for from the start: a text with more
+// lines than any before then takes none of their growth in play.
+constexpr std::size_t kWorkingListRoom = 8;
 
 struct LineRange {
   std::uint32_t begin = 0;
@@ -141,6 +144,13 @@ void include(LineMetrics& m, const FontFace* face, float fontSize) {
   m.height = std::max({m.height, height * fontSize, m.ascent + m.descent});
 }
 
+template <class T>
+std::vector<T> listWithRoom() {
+  std::vector<T> list;
+  list.reserve(kWorkingListRoom);
+  return list;
+}
+
 }  // namespace
 
 TextLayout arrangeText(const ShapedText& shaped, float fontSize, float wrapWidth, TextAlignment alignment,
@@ -178,9 +188,9 @@ void arrangeText(const ShapedText& shaped, float fontSize, float wrapWidth, Text
   // Widths are sums of advances, so a text that fits exactly must not wrap by a rounding error.
   const float limit = wrapWidth > 0.0f ? wrapWidth + fontSize * 1e-3f : std::numeric_limits<float>::infinity();
   // Working lists kept between calls (per thread), as the layout's own are.
-  thread_local std::vector<LineRange> ranges;
-  thread_local std::vector<LineMetrics> metrics;
-  thread_local std::vector<const ShapedRun*> pieces;
+  thread_local std::vector<LineRange> ranges = listWithRoom<LineRange>();
+  thread_local std::vector<LineMetrics> metrics = listWithRoom<LineMetrics>();
+  thread_local std::vector<const ShapedRun*> pieces = listWithRoom<const ShapedRun*>();
   ranges.clear();
   for (std::uint32_t p = 0; p < shaped.paragraphs.size(); ++p) wrapParagraph(shaped, p, fontSize, limit, ranges);
 

@@ -30,6 +30,18 @@ std::string describe(const std::exception_ptr& error) {
 
 }  // namespace
 
+Scheduler::Scheduler() {
+  // A warm pool, so the first time more calls are pending than ever before allocates nothing.
+  calls_.resize(kPooledCalls);
+  freeSlots_.reserve(kPooledCalls);
+  for (std::uint32_t slot = kPooledCalls; slot-- > 0;) {
+    calls_[slot].method.reserve(kPooledNameBytes);
+    freeSlots_.push_back(slot);
+  }
+  dueHeap_.reserve(2 * kPooledCalls);  // cancelled entries stay until they surface
+  arrivals_.reserve(kPooledCalls);
+}
+
 Scheduler::~Scheduler() {
   // Index loop: a frame's destructors may still reach the scheduler.
   for (std::size_t i = 0; i < routines_.size(); ++i) {
@@ -80,7 +92,6 @@ void Scheduler::schedule(InstanceId instance, std::string_view method, double de
   call.firstDueSeconds = now_ + std::max(delaySeconds, 0.0);
   call.periodSeconds = periodSeconds;
   call.repeats = 0;
-  callsByInstance_[instance].push_back(slot);
   ++liveCalls_;
 
   const DueEntry entry{call.firstDueSeconds, nextOrder_++, slot, call.generation};
@@ -98,48 +109,38 @@ void Scheduler::pushDue(const DueEntry& entry) {
 
 // Frees a slot; its heap entry goes stale because the generation moves on.
 void Scheduler::releaseSlot(std::uint32_t slot) {
+  calls_[slot].owner = 0;
   ++calls_[slot].generation;
   freeSlots_.push_back(slot);
   --liveCalls_;
 }
 
-void Scheduler::unlistCall(InstanceId instance, std::uint32_t slot) {
-  auto found = callsByInstance_.find(instance);
-  if (found == callsByInstance_.end()) return;
-  std::vector<std::uint32_t>& slots = found->second;
-  auto at = std::find(slots.begin(), slots.end(), slot);
-  if (at == slots.end()) return;
-  *at = slots.back();
-  slots.pop_back();
-}
-
+// The pool is small (a few dozen calls are ever pending), so an instance's calls are found by
+// looking at every slot rather than kept in a list per instance, which would allocate for each
+// instance's first call.
 void Scheduler::cancelInvoke(InstanceId instance, std::string_view method) {
-  auto found = callsByInstance_.find(instance);
-  if (found == callsByInstance_.end()) return;
-  std::erase_if(found->second, [&](std::uint32_t slot) {
-    if (calls_[slot].method != method) return false;
-    releaseSlot(slot);
-    return true;
-  });
+  if (instance == 0) return;  // a free slot's owner
+  for (std::uint32_t slot = 0; slot < calls_.size(); ++slot) {
+    if (calls_[slot].owner == instance && calls_[slot].method == method) releaseSlot(slot);
+  }
 }
 
 void Scheduler::cancelAllInvokes(InstanceId instance) {
-  auto found = callsByInstance_.find(instance);
-  if (found == callsByInstance_.end()) return;
-  for (std::uint32_t slot : found->second) releaseSlot(slot);
-  found->second.clear();  // keeps its capacity for the instance's next calls
+  if (instance == 0) return;
+  for (std::uint32_t slot = 0; slot < calls_.size(); ++slot) {
+    if (calls_[slot].owner == instance) releaseSlot(slot);
+  }
 }
 
 bool Scheduler::isInvoking(InstanceId instance, std::string_view method) const {
-  auto found = callsByInstance_.find(instance);
-  if (found == callsByInstance_.end()) return false;
-  return std::any_of(found->second.begin(), found->second.end(),
-                     [&](std::uint32_t slot) { return calls_[slot].method == method; });
+  if (instance == 0) return false;
+  return std::any_of(calls_.begin(), calls_.end(),
+                     [&](const Call& call) { return call.owner == instance && call.method == method; });
 }
 
 bool Scheduler::isInvoking(InstanceId instance) const {
-  auto found = callsByInstance_.find(instance);
-  return found != callsByInstance_.end() && !found->second.empty();
+  if (instance == 0) return false;
+  return std::any_of(calls_.begin(), calls_.end(), [&](const Call& call) { return call.owner == instance; });
 }
 
 // Cancelled calls leave their entries in the heap until they surface; a game that
@@ -168,10 +169,7 @@ void Scheduler::runDueCalls(double gameTimeNow, const CallFunction& call) {
     const InstanceId owner = calls_[entry.slot].owner;
     const bool repeating = calls_[entry.slot].periodSeconds > 0.0;
     runningMethod_.assign(calls_[entry.slot].method);
-    if (!repeating) {
-      unlistCall(owner, entry.slot);
-      releaseSlot(entry.slot);
-    }
+    if (!repeating) releaseSlot(entry.slot);
 
     bool alive = true;
     try {
@@ -334,11 +332,7 @@ void Scheduler::removeEndedRoutines() {
 // [SECTION] Instances
 
 void Scheduler::forgetInstance(InstanceId instance) {
-  auto found = callsByInstance_.find(instance);
-  if (found != callsByInstance_.end()) {
-    for (std::uint32_t slot : found->second) releaseSlot(slot);
-    callsByInstance_.erase(found);
-  }
+  cancelAllInvokes(instance);
   stopAllRoutines(instance);
 }
 

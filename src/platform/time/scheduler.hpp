@@ -40,7 +40,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/time/routine.hpp"
@@ -58,7 +57,7 @@ class Scheduler {
   // Runs one deferred call; returns false when the instance no longer exists.
   using CallFunction = std::function<bool(InstanceId instance, const std::string& method)>;
 
-  Scheduler() = default;
+  Scheduler();
   ~Scheduler();
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
@@ -116,10 +115,12 @@ class Scheduler {
   std::size_t runningRoutineCount() const;
 
  private:
-  // --- calls: slots in a pool, a min-heap of (due, order) entries that go stale
-  // when their slot is cancelled, and the live slots of each instance.
+  // --- calls: slots in a pool, and a min-heap of (due, order) entries that go
+  // stale when their slot is cancelled.
+  static constexpr std::uint32_t kPooledCalls = 64;
+  static constexpr std::size_t kPooledNameBytes = 48;
   struct Call {
-    InstanceId owner = 0;
+    InstanceId owner = 0;  // 0 while the slot is free
     std::string method;
     double firstDueSeconds = 0.0;
     double periodSeconds = 0.0;  // 0 for a one-shot call
@@ -136,14 +137,12 @@ class Scheduler {
   void schedule(InstanceId instance, std::string_view method, double delaySeconds, double periodSeconds);
   void pushDue(const DueEntry& entry);
   void releaseSlot(std::uint32_t slot);
-  void unlistCall(InstanceId instance, std::uint32_t slot);
   void dropStaleEntries();
 
   std::vector<Call> calls_;
   std::vector<std::uint32_t> freeSlots_;
   std::vector<DueEntry> dueHeap_;
   std::vector<DueEntry> arrivals_;  // scheduled during a pass; join the heap after it
-  std::unordered_map<InstanceId, std::vector<std::uint32_t>> callsByInstance_;
   std::size_t liveCalls_ = 0;
   std::uint64_t nextOrder_ = 0;
   std::string runningMethod_;  // the running call's name, safe from slot reuse

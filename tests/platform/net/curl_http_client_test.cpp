@@ -130,6 +130,34 @@ TEST_F(CurlHttpClientTest, FileUrlsReadShippedFilesAndFailForMissingOnes) {
   EXPECT_FALSE(missing.error.empty());
 }
 
+TEST_F(CurlHttpClientTest, FileUrlsAreReadAsAddressesSpellThemWithinTheLimit) {
+  const auto dir = std::filesystem::temp_directory_path() / ("pinrova_http_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "a b");
+  std::ofstream(dir / "a b" / "ten.txt") << "0123456789";
+  const std::string path = dir.string() + "/a%20b/ten.txt";
+  struct Case {
+    std::string url;
+    std::size_t limit;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"file://" + path, 10, true},            // exactly the limit
+      {"FILE://localhost" + path, 100, true},  // the scheme in capitals, the local host named
+      {"file://" + path + "?x=1#top", 100, true},
+      {"file://" + path, 9, false},            // over the limit
+      {"file://elsewhere" + path, 100, false},  // another machine's file
+      {"file://" + dir.string() + "/a%00b/ten.txt", 100, false},
+      {"file://" + dir.string(), 100, false},  // a folder
+  };
+  for (const Case& c : cases) {
+    const HttpResponse response = fetch({.url = c.url, .maxBodyBytes = c.limit});
+    EXPECT_EQ(response.ok, c.ok) << c.url << ": " << response.error;
+    EXPECT_EQ(response.body, c.ok ? "0123456789" : "") << c.url;
+    EXPECT_EQ(response.error.empty(), c.ok) << c.url;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(CurlHttpClientTest, RedirectsAreFollowedButNeverOntoTheLocalDisk) {
   server_.route("/ok", {.status = 200, .body = "landed"});
   server_.route("/moved", {.status = 302, .extraHeaders = "Location: /ok\r\n"});

@@ -144,6 +144,30 @@ class GlRendererTest : public ::testing::Test {
     strip.rectTransform()->setSizeDelta({0, 0});
     strip.addComponent<Image>().color = {1, 0, 0, 1};
   }
+  // A white text in a box on `canvas`, placed from the canvas's bottom-left corner.
+  Text& label(GameObject& canvas, const std::string& name, const char* utf8, glm::vec2 position, glm::vec2 size,
+              int fontSize) {
+    GameObject& box = scene.createObject(name, &canvas, true);
+    box.rectTransform()->setAnchorMin({0, 0});
+    box.rectTransform()->setAnchorMax({0, 0});
+    box.rectTransform()->setPivot({0, 0});
+    box.rectTransform()->setAnchoredPosition(position);
+    box.rectTransform()->setSizeDelta(size);
+    Text& t = box.addComponent<Text>();
+    t.setText(utf8);
+    t.setFontSize(fontSize);
+    t.setAlignment(TextAlignment::MiddleCenter);
+    t.color = {1, 1, 1, 1};
+    return t;
+  }
+  // Pixels of rows [top, bottom) (from the top) bright enough to be the texts' white.
+  int inkInRows(int top, int bottom) const {
+    int ink = 0;
+    for (int y = top; y < bottom; ++y) {
+      for (int x = 0; x < kSize.x; ++x) ink += at(x, y).r > 128 ? 1 : 0;
+    }
+    return ink;
+  }
   void draw() {
     renderer()->renderFrame(&scene, ui, kSize, 0.0);
     ASSERT_TRUE(renderer()->readFrame(frame));
@@ -427,6 +451,65 @@ TEST_F(GlRendererTest, TextShowsInLatinDevanagariAndUrdu) {
   const std::uint64_t layouts = text.layoutCount();
   draw();
   EXPECT_EQ(text.layoutCount(), layouts);  // unchanged texts are not shaped again
+  renderer()->setTextRenderer(nullptr);
+}
+
+TEST_F(GlRendererTest, TextsShownForTheFirstTimeOnAWarmFrameAllocateNothing) {
+  // As the scorecard after a throw: many short texts at once, in glyphs not drawn before.
+  FontLibrary fonts;
+  if (fonts.empty()) GTEST_SKIP() << "no fonts installed (fonts-noto-core, fonts-dejavu-core)";
+  GlTextRenderer text(fonts);
+  renderer()->setTextRenderer(&text);
+  camera({0, 0, -5}, {0, 0, 0, 1});
+  GameObject& canvas = scene.createObject("Canvas", nullptr, true);
+  canvas.addComponent<Canvas>().setReferenceResolution(glm::vec2(kSize));
+  // Made before the text already shown, so their entries go in front of its.
+  GameObject& card = scene.createObject("Card", &canvas, true);
+  card.setActive(false);
+  const char* cells[] = {"7", "/", "X", "29", "300", "", "9", "48"};
+  constexpr int kCells = 40;
+  for (int i = 0; i < kCells; ++i) {
+    label(card, "Cell" + std::to_string(i), cells[i % 8], {static_cast<float>(i % 10 * 16), static_cast<float>(i / 10 * 16)},
+          {16, 16}, 10);
+  }
+  label(canvas, "Title", "Frame", {0, 80}, {160, 40}, 20);
+  for (int i = 0; i < 3; ++i) renderer()->renderFrame(&scene, ui, kSize, 0.0);
+  card.setActive(true);
+  const std::uint64_t layouts = text.layoutCount();
+
+  const long before = gAllocations.load();
+  renderer()->renderFrame(&scene, ui, kSize, 0.0);
+  EXPECT_EQ(gAllocations.load() - before, 0);
+  EXPECT_EQ(text.layoutCount(), layouts + kCells);
+
+  // Every text kept its own layout: nothing is laid out again, and all of them show.
+  draw();
+  EXPECT_EQ(text.layoutCount(), layouts + kCells);
+  EXPECT_GT(inkInRows(0, 40), 40) << "the title";
+  EXPECT_GT(inkInRows(kSize.y - 64, kSize.y), 100) << "the cells";
+  renderer()->setTextRenderer(nullptr);
+}
+
+TEST_F(GlRendererTest, ATextHiddenLongEnoughIsForgottenAndLaidOutAgainWhileTheOthersKeepTheirs) {
+  FontLibrary fonts;
+  if (fonts.empty()) GTEST_SKIP() << "no fonts installed (fonts-noto-core, fonts-dejavu-core)";
+  GlTextRenderer text(fonts);
+  renderer()->setTextRenderer(&text);
+  GameObject& canvas = scene.createObject("Canvas", nullptr, true);
+  canvas.addComponent<Canvas>().setReferenceResolution(glm::vec2(kSize));
+  label(canvas, "Top", "Strike", {0, 80}, {160, 40}, 24);
+  Text& middle = label(canvas, "Middle", "Spare", {0, 40}, {160, 40}, 24);
+  label(canvas, "Bottom", "Gutter", {0, 0}, {160, 40}, 24);
+  draw();
+  const std::uint64_t layouts = text.layoutCount();
+
+  // Two forgetting rounds of the renderer (every 600 frames) without it.
+  middle.gameObject().setActive(false);
+  for (int i = 0; i < 1200; ++i) renderer()->renderFrame(&scene, ui, kSize, 0.0);
+  middle.gameObject().setActive(true);
+  draw();
+  EXPECT_EQ(text.layoutCount(), layouts + 1) << "only the forgotten text is laid out again";
+  for (int band = 0; band < 3; ++band) EXPECT_GT(inkInRows(band * 40 + 5, band * 40 + 35), 40) << "line " << band;
   renderer()->setTextRenderer(nullptr);
 }
 

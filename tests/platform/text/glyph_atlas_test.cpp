@@ -22,14 +22,23 @@ TEST(GlyphAtlasTest, PacksManyGlyphsWithoutOverlapAndReportsWhatChanged) {
   const std::uint64_t version = atlas.version();
   EXPECT_FALSE(atlas.dirty());
 
+  // Asked for out of order, so every glyph lands between ones already there.
+  struct Asked {
+    int size;
+    std::uint32_t glyph;
+    AtlasRect rect;
+  };
+  std::vector<Asked> asked;
   std::vector<AtlasRect> rects;
-  for (int size : {12, 20, 33}) {
-    for (std::uint32_t glyph = 1; glyph <= 120; ++glyph) {
+  for (int size : {33, 12, 20}) {
+    for (std::uint32_t glyph = 120; glyph >= 1; --glyph) {
       const AtlasGlyph placed = atlas.glyph(face, glyph, size);
+      asked.push_back({size, glyph, placed.rect});
       if (placed.rect.width > 0) rects.push_back(placed.rect);
     }
   }
   ASSERT_GT(rects.size(), 300u);
+  EXPECT_EQ(atlas.glyphCount(), asked.size()) << "glyphs without ink are remembered too";
   for (std::size_t i = 0; i < rects.size(); ++i) {
     const AtlasRect& r = rects[i];
     ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= 512 && r.y + r.height <= 512) << i;
@@ -48,13 +57,18 @@ TEST(GlyphAtlasTest, PacksManyGlyphsWithoutOverlapAndReportsWhatChanged) {
     EXPECT_TRUE(r.x >= d.x && r.y >= d.y && r.x + r.width <= d.x + d.width && r.y + r.height <= d.y + d.height);
   }
 
-  // Uploaded: a glyph already there changes nothing.
+  // Uploaded: every glyph asked for again is found where it was put, and changes nothing.
   atlas.markUploaded();
   const std::uint64_t uploaded = atlas.version();
-  const AtlasGlyph again = atlas.glyph(face, 40, 20);
+  for (const Asked& a : asked) {
+    const AtlasRect again = atlas.glyph(face, a.glyph, a.size).rect;
+    ASSERT_TRUE(again.x == a.rect.x && again.y == a.rect.y && again.width == a.rect.width &&
+                again.height == a.rect.height)
+        << "glyph " << a.glyph << " at " << a.size << " px";
+  }
   EXPECT_FALSE(atlas.dirty());
   EXPECT_EQ(atlas.version(), uploaded);
-  EXPECT_GT(again.rect.width, 0);
+  EXPECT_EQ(atlas.glyphCount(), asked.size());
 }
 
 TEST(GlyphAtlasTest, WhenFullItLogsOnceAndClearsAtTheNextFrameMakingOldLayoutsStale) {

@@ -168,6 +168,30 @@ TEST_F(DeferredCalls, BadRequestsAreLoggedAndNothingBreaks) {
   EXPECT_TRUE(logs.contains("call 'throws' on instance 1 threw: boom"));
   EXPECT_TRUE(logs.contains("runDueCalls called from inside a deferred call"));
   EXPECT_FALSE(scheduler.isInvoking(1));
+
+  // Instance 0 owns nothing, so asking about it or cancelling for it touches no one's calls.
+  scheduler.invoke(2, "kept", 1.0);
+  scheduler.cancelInvoke(0, "kept");
+  scheduler.cancelAllInvokes(0);
+  EXPECT_FALSE(scheduler.isInvoking(0));
+  EXPECT_EQ(scheduler.pendingCallCount(), 1u);
+}
+
+TEST_F(DeferredCalls, ManyMoreCallsThanUsualRunAndCancelAsAFewDo) {
+  for (InstanceId instance = 1; instance <= 10; ++instance) {
+    for (int i = 0; i < 20; ++i) scheduler.invoke(instance, "call" + std::to_string(i), 0.01 * i);
+  }
+  scheduler.cancelAllInvokes(3);
+  scheduler.cancelInvoke(4, "call7");
+  EXPECT_EQ(scheduler.pendingCallCount(), 179u);
+  EXPECT_FALSE(scheduler.isInvoking(3));
+  EXPECT_FALSE(scheduler.isInvoking(4, "call7"));
+  EXPECT_TRUE(scheduler.isInvoking(4, "call8"));
+  runCalls(1.0);
+  const Strings runs = ran();
+  EXPECT_EQ(runs.size(), 179u);
+  EXPECT_EQ(std::count(runs.begin(), runs.end(), "4.call7"), 0);
+  EXPECT_EQ(scheduler.pendingCallCount(), 0u);
 }
 
 }  // namespace

@@ -76,7 +76,11 @@ const Mixer& mix() { return *openMixer(); }
 SdlAudio::SdlAudio(std::filesystem::path assetsDir) : SdlAudio(assetsDir, ClipCatalogue::loadGenerated(assetsDir)) {}
 
 SdlAudio::SdlAudio(std::filesystem::path assetsDir, ClipCatalogue catalogue)
-    : dir_(std::move(assetsDir)), catalogue_(std::move(catalogue)) {}
+    : dir_(std::move(assetsDir)), catalogue_(std::move(catalogue)) {
+  // Room for every channel's voice and the music's, so more sounds overlapping than ever before
+  // does not allocate in the middle of play.
+  voices_.reserve(kMaxChannels + 1);
+}
 
 void SdlAudio::openDevice() {
   if (deviceTried_) return;

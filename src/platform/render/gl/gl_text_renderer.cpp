@@ -1,5 +1,7 @@
 #include "platform/render/gl/gl_text_renderer.hpp"
 
+#include <algorithm>
+
 #include "platform/render/ui_batch.hpp"
 #include "platform/ui/text.hpp"
 
@@ -12,7 +14,12 @@ constexpr std::uint64_t kForgetAfterFrames = 600;
 
 GlTextRenderer::GlTextRenderer(const FontLibrary& fonts)
     : atlas_(GlyphAtlas::kDefaultSize, GlyphAtlas::kDefaultSize, GlyphAtlas::kDefaultLargestSize), layouter_(fonts, atlas_) {
-  entries_.reserve(512);
+  entries_.reserve(kPooledTexts);
+  spareLayouts_.resize(kPooledTexts);
+  for (TextLayout& layout : spareLayouts_) {
+    layout.glyphs.reserve(kPooledGlyphs);
+    layout.lines.reserve(kPooledLines);
+  }
 }
 
 GlTextRenderer::~GlTextRenderer() {
@@ -23,17 +30,37 @@ void GlTextRenderer::beginFrame() {
   ++frame_;
   atlas_.beginFrame();
   if (frame_ % kForgetAfterFrames == 0) {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-      it = frame_ - it->second.lastFrame > kForgetAfterFrames ? entries_.erase(it) : std::next(it);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (frame_ - entries_[i].lastFrame > kForgetAfterFrames) {
+        spareLayouts_.push_back(std::move(entries_[i].layout));
+      } else {
+        if (kept != i) entries_[kept] = std::move(entries_[i]);
+        ++kept;
+      }
     }
+    entries_.resize(kept);
   }
+}
+
+GlTextRenderer::Entry& GlTextRenderer::entryFor(InstanceId id) {
+  const auto at =
+      std::lower_bound(entries_.begin(), entries_.end(), id, [](const Entry& e, InstanceId key) { return e.id < key; });
+  if (at != entries_.end() && at->id == id) return *at;
+  Entry entry;
+  entry.id = id;
+  if (!spareLayouts_.empty()) {
+    entry.layout = std::move(spareLayouts_.back());
+    spareLayouts_.pop_back();
+  }
+  return *entries_.insert(at, std::move(entry));
 }
 
 glm::vec2 GlTextRenderer::appendText(const Text& text, const Rect& pixelRect, float pixelsPerUnit, glm::vec4 color,
                                      UiBatch& batch) {
   if (pixelsPerUnit <= 0.0f) return pixelRect.min;
   const glm::vec2 box = pixelRect.size / pixelsPerUnit;
-  Entry& e = entries_[text.instanceId()];
+  Entry& e = entryFor(text.instanceId());
   e.lastFrame = frame_;
   const bool changed = e.revision != text.revision() || e.box != box || e.pixelsPerUnit != pixelsPerUnit;
   // Fitting a best-fit text measures it at every size it may take: only when the text changed.

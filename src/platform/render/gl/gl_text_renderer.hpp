@@ -2,9 +2,13 @@
 // Interface text through the text module: each Text element is shaped and laid out once per
 // change (its revision, box, scale or fitted size) and kept; every frame only copies its glyph
 // quads into the batch. The glyph atlas goes to the GPU only when glyphs were added.
+//
+// A text shown for the first time during play allocates nothing: its entry and its layout's
+// storage come from room made with the renderer, as long as fewer than kPooledTexts texts are
+// kept and it has at most kPooledGlyphs glyphs and kPooledLines lines.
 
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -30,8 +34,15 @@ class GlTextRenderer final : public UiTextRenderer {
   // Layouts made so far (tests: an unchanged text is not laid out again).
   std::uint64_t layoutCount() const { return layouts_; }
 
+  // Texts whose layouts get storage made in advance, and how much each has: most of the game's
+  // texts are a score or a short label.
+  static constexpr std::size_t kPooledTexts = 256;
+  static constexpr std::size_t kPooledGlyphs = 16;
+  static constexpr std::size_t kPooledLines = 2;
+
  private:
   struct Entry {
+    InstanceId id = 0;
     std::uint64_t revision = 0;
     glm::vec2 box{0.0f};
     float pixelsPerUnit = 0.0f;
@@ -40,9 +51,12 @@ class GlTextRenderer final : public UiTextRenderer {
     TextLayout layout;
   };
 
+  Entry& entryFor(InstanceId id);
+
   GlyphAtlas atlas_;
   TextLayouter layouter_;
-  std::unordered_map<InstanceId, Entry> entries_;
+  std::vector<Entry> entries_;             // sorted by id
+  std::vector<TextLayout> spareLayouts_;  // kept for their storage: made in advance, or of forgotten texts
   GLuint texture_ = 0;
   glm::ivec2 textureSize_{0};
   std::uint64_t frame_ = 0;
