@@ -35,4 +35,18 @@ class SharedLibrary {
   bool reportedMissing_ = false;
 };
 
+// A table of a library's functions, made the first time it is asked for and kept: `bindAll(library,
+// table)` fills it and says whether everything was there. Null, now and later, when the library
+// cannot be opened or lacks a function. Each Api type is opened from one place: the table is kept
+// per Api and binder.
+template <typename Api, typename BindAll>
+const Api* openLibraryOnce(const char* purpose, std::initializer_list<const char*> fileNames, BindAll bindAll) {
+  static const Api* const api = [&]() -> const Api* {
+    static SharedLibrary library(purpose, fileNames);
+    static Api table;
+    return library.isOpen() && bindAll(library, table) ? &table : nullptr;
+  }();
+  return api;
+}
+
 }  // namespace pinrova

@@ -39,24 +39,20 @@ struct Curl {
 
 // Null (after a log line) when libcurl cannot be opened.
 const Curl* curl() {
-  static const Curl* const api = []() -> const Curl* {
-    static SharedLibrary library("HTTP", {"libcurl.so.4", "libcurl-gnutls.so.4"});
-    static Curl c;
-    const bool bound = library.bind(c.globalInit, "curl_global_init") && library.bind(c.multiInit, "curl_multi_init") &&
-                       library.bind(c.multiCleanup, "curl_multi_cleanup") &&
-                       library.bind(c.multiAddHandle, "curl_multi_add_handle") &&
-                       library.bind(c.multiRemoveHandle, "curl_multi_remove_handle") &&
-                       library.bind(c.multiPerform, "curl_multi_perform") &&
-                       library.bind(c.multiInfoRead, "curl_multi_info_read") &&
-                       library.bind(c.multiStrerror, "curl_multi_strerror") && library.bind(c.easyInit, "curl_easy_init") &&
-                       library.bind(c.easyCleanup, "curl_easy_cleanup") && library.bind(c.easySetopt, "curl_easy_setopt") &&
-                       library.bind(c.easyGetinfo, "curl_easy_getinfo") &&
-                       library.bind(c.easyStrerror, "curl_easy_strerror");
-    if (!bound) return nullptr;
-    c.globalInit(CURL_GLOBAL_DEFAULT);
-    return &c;
-  }();
-  return api;
+  return openLibraryOnce<Curl>("HTTP", {"libcurl.so.4", "libcurl-gnutls.so.4"}, [](SharedLibrary& l, Curl& c) {
+    const bool bound = l.bind(c.globalInit, "curl_global_init") && l.bind(c.multiInit, "curl_multi_init") &&
+                       l.bind(c.multiCleanup, "curl_multi_cleanup") &&
+                       l.bind(c.multiAddHandle, "curl_multi_add_handle") &&
+                       l.bind(c.multiRemoveHandle, "curl_multi_remove_handle") &&
+                       l.bind(c.multiPerform, "curl_multi_perform") &&
+                       l.bind(c.multiInfoRead, "curl_multi_info_read") &&
+                       l.bind(c.multiStrerror, "curl_multi_strerror") && l.bind(c.easyInit, "curl_easy_init") &&
+                       l.bind(c.easyCleanup, "curl_easy_cleanup") && l.bind(c.easySetopt, "curl_easy_setopt") &&
+                       l.bind(c.easyGetinfo, "curl_easy_getinfo") &&
+                       l.bind(c.easyStrerror, "curl_easy_strerror");
+    if (bound) c.globalInit(CURL_GLOBAL_DEFAULT);
+    return bound;
+  });
 }
 
 bool isFileUrl(std::string_view url) { return url.size() >= 7 && strncasecmp(url.data(), "file://", 7) == 0; }

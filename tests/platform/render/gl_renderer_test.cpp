@@ -427,27 +427,11 @@ TEST_F(GlRendererTest, TextShowsInLatinDevanagariAndUrdu) {
   const char* lines[] = {"Strike!", "\xE0\xA4\xB8\xE0\xA5\x82\xE0\xA4\x9A\xE0\xA4\xA8\xE0\xA4\xBE",
                          "\xD8\xA7\xD8\xB7\xD9\x84\xD8\xA7\xD8\xB9"};
   for (int i = 0; i < 3; ++i) {
-    GameObject& line = scene.createObject("Line" + std::to_string(i), &canvas, true);
-    line.rectTransform()->setAnchorMin({0, 0});
-    line.rectTransform()->setAnchorMax({0, 0});
-    line.rectTransform()->setPivot({0, 0});
-    line.rectTransform()->setAnchoredPosition({0, static_cast<float>(80 - 40 * i)});
-    line.rectTransform()->setSizeDelta({160, 40});
-    Text& t = line.addComponent<Text>();
-    t.setText(lines[i]);
-    t.setFontSize(24);
-    t.setAlignment(TextAlignment::MiddleCenter);
-    t.color = {1, 1, 1, 1};
+    label(canvas, "Line" + std::to_string(i), lines[i], {0, static_cast<float>(80 - 40 * i)}, {160, 40}, 24);
   }
   draw();
   // Each band of the screen has ink, and the ink is the text's white.
-  for (int band = 0; band < 3; ++band) {
-    int ink = 0;
-    for (int y = band * 40 + 5; y < band * 40 + 35; ++y) {
-      for (int x = 0; x < kSize.x; ++x) ink += at(x, y).r > 128 ? 1 : 0;
-    }
-    EXPECT_GT(ink, 40) << "line " << band;
-  }
+  for (int band = 0; band < 3; ++band) EXPECT_GT(inkInRows(band * 40 + 5, band * 40 + 35), 40) << "line " << band;
   const std::uint64_t layouts = text.layoutCount();
   draw();
   EXPECT_EQ(text.layoutCount(), layouts);  // unchanged texts are not shaped again

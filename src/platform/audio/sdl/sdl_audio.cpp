@@ -43,29 +43,25 @@ struct Mixer {
 
 // Null (after a log line) when SDL2_mixer cannot be opened.
 const Mixer* openMixer() {
-  static const Mixer* const api = []() -> const Mixer* {
-    static SharedLibrary library("audio", {"libSDL2_mixer-2.0.so.0"});
-    static Mixer m;
-    const bool bound = library.bind(m.allocateChannels, "Mix_AllocateChannels") &&
-                       library.bind(m.closeAudio, "Mix_CloseAudio") &&
-                       library.bind(m.freeChunk, "Mix_FreeChunk") &&
-                       library.bind(m.freeMusic, "Mix_FreeMusic") &&
-                       library.bind(m.haltChannel, "Mix_HaltChannel") &&
-                       library.bind(m.haltMusic, "Mix_HaltMusic") &&
-                       library.bind(m.loadMUS, "Mix_LoadMUS") &&
-                       library.bind(m.loadWAV, "Mix_LoadWAV") &&
-                       library.bind(m.openAudioDevice, "Mix_OpenAudioDevice") &&
-                       library.bind(m.playChannel, "Mix_PlayChannel") &&
-                       library.bind(m.playMusic, "Mix_PlayMusic") &&
-                       library.bind(m.playing, "Mix_Playing") &&
-                       library.bind(m.playingMusic, "Mix_PlayingMusic") &&
-                       library.bind(m.querySpec, "Mix_QuerySpec") &&
-                       library.bind(m.setPostMix, "Mix_SetPostMix") &&
-                       library.bind(m.volume, "Mix_Volume") &&
-                       library.bind(m.volumeMusic, "Mix_VolumeMusic");
-    return bound ? &m : nullptr;
-  }();
-  return api;
+  return openLibraryOnce<Mixer>("audio", {"libSDL2_mixer-2.0.so.0"}, [](SharedLibrary& l, Mixer& m) {
+    return l.bind(m.allocateChannels, "Mix_AllocateChannels") &&
+           l.bind(m.closeAudio, "Mix_CloseAudio") &&
+           l.bind(m.freeChunk, "Mix_FreeChunk") &&
+           l.bind(m.freeMusic, "Mix_FreeMusic") &&
+           l.bind(m.haltChannel, "Mix_HaltChannel") &&
+           l.bind(m.haltMusic, "Mix_HaltMusic") &&
+           l.bind(m.loadMUS, "Mix_LoadMUS") &&
+           l.bind(m.loadWAV, "Mix_LoadWAV") &&
+           l.bind(m.openAudioDevice, "Mix_OpenAudioDevice") &&
+           l.bind(m.playChannel, "Mix_PlayChannel") &&
+           l.bind(m.playMusic, "Mix_PlayMusic") &&
+           l.bind(m.playing, "Mix_Playing") &&
+           l.bind(m.playingMusic, "Mix_PlayingMusic") &&
+           l.bind(m.querySpec, "Mix_QuerySpec") &&
+           l.bind(m.setPostMix, "Mix_SetPostMix") &&
+           l.bind(m.volume, "Mix_Volume") &&
+           l.bind(m.volumeMusic, "Mix_VolumeMusic");
+  });
 }
 
 // Only once the device is open.
