@@ -226,9 +226,12 @@ TEST_F(GAdManagerTest, ARewardedAdvertClosedBeforeItsEndGrantsNothingAndTheNextO
 
 TEST_F(GAdManagerTest, AnInterstitialIsCountedShownAndReplaced) {
   startReady();
+  // Events are held until the consent answer is in; the game's opening event says it is.
+  ASSERT_TRUE(runUntil([&] { return !events().empty(); }));
   auto first = manager()._interstitialAd;
   manager().ShowInterstitialAd();
   EXPECT_TRUE(overlayShowing());
+  ASSERT_FALSE(events().empty());
   EXPECT_EQ(events().back(), "InterShow");
   manager().ShowInterstitialAd();  // already on show: not sent again
   EXPECT_EQ(events().size(), 2u);
@@ -245,6 +248,7 @@ TEST_F(GAdManagerTest, ASecondManagerObjectFetchesNothingAndLeavesTheFirstInChar
   frames(30);
   EXPECT_EQ(GAdManager::inst, &first);
   EXPECT_EQ(server.requestCount("/adids.json"), 1);
+  ASSERT_TRUE(runUntil([&] { return !events().empty(); }));  // held until the consent answer is in
   EXPECT_EQ(events(), std::vector<std::string>{"GameOpen"});
   EXPECT_FALSE(second.sdkReady());
   EXPECT_EQ(&second.gameObject().scene(), &scene);  // it does not outlive its scene
