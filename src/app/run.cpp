@@ -205,7 +205,13 @@ int runWindowed(const CommandLine& cl) {
   const bool scripted = !cl.script.empty();
   if (!loadScript(cl, driver)) return kExitBadInput;
 
-  // Read while the window opens; the boot screen's pictures are about a million pixels.
+  std::string error;
+  if (!SdlWindow::startVideo(error)) {
+    std::fprintf(stderr, "pinrova: %s (try --headless)\n", error.c_str());
+    return kExitNoDisplay;
+  }
+  // Read while the window and the GL driver open (after the display has started: see
+  // startVideo); the boot screen's pictures are well under a million pixels.
   constexpr std::size_t kReadAheadPixels = 2'000'000;
   std::future<std::vector<NamedPicture>> firstPictures =
       std::async(std::launch::async, readFirstScreenPictures, sceneFileFor(assetsDir() / "scenes", cl.scene), kReadAheadPixels);
@@ -214,7 +220,6 @@ int runWindowed(const CommandLine& cl) {
   windowConfig.width = cl.windowWidth;
   windowConfig.height = cl.windowHeight;
   windowConfig.fullscreen = cl.fullscreen;
-  std::string error;
   std::unique_ptr<SdlWindow> window = SdlWindow::open(windowConfig, error);
   if (!window) {
     std::fprintf(stderr, "pinrova: %s (try --headless)\n", error.c_str());

@@ -6,11 +6,16 @@
 
 namespace pinrova {
 
-std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::string& error) {
+bool SdlWindow::startVideo(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot start the display: ") + SDL_GetError();
-    return nullptr;
+    return false;
   }
+  return true;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const WindowConfig& config, std::string& error) {
+  if (!startVideo(error)) return nullptr;
   // Touches arrive as touches; the mouse events SDL would make from them are dropped as well.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

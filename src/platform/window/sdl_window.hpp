@@ -26,6 +26,11 @@ class SdlWindow {
   // Starts SDL's video and opens the window with a current context. Null, with the reason in
   // `error`, when there is no display or no suitable OpenGL.
   static std::unique_ptr<SdlWindow> open(const WindowConfig& config, std::string& error);
+  // Starts SDL's video ahead of open(), which then only adds the window: starting it may fork a
+  // D-Bus helper, and a fork while another thread holds a lock can hang the child. So a program
+  // that starts threads of its own while the window opens calls this first. It stays started
+  // until SDL_Quit. False, with the reason in `error`, when there is no display.
+  static bool startVideo(std::string& error);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
