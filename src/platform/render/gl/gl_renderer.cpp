@@ -95,6 +95,12 @@ void allocateColorTarget(GLuint texture, glm::ivec2 size) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
+// The lane's mirror: a picture drawn earlier in the same frame.
+bool readsRenderTexture(const Material& m) {
+  const MaterialTexture* mirror = m.shader == ShaderKind::Lane ? m.texture("_ReflectionTex") : nullptr;
+  return mirror && !mirror->render.expired();
+}
+
 RenderTextureGpu& gpuOf(const RenderTexture& texture, float scale) {
   if (auto* existing = dynamic_cast<RenderTextureGpu*>(texture.gpu())) return *existing;
   auto gpu = std::make_unique<RenderTextureGpu>();
@@ -593,10 +599,13 @@ void GlRenderer::renderCamera(Camera& camera) {
     for (const Material& m : r->sharedMaterials()) {
       bool isRt = false;
       const GLuint texture = textureFor(m, isRt);
-      // Shader first, then near to far (hidden surfaces are rejected before shading), then
-      // texture and mesh for draws at the same distance.
+      // Draws that read a picture drawn this frame (the lane's mirror) first: a software
+      // rasteriser finishes all the work queued before such a draw, and at the start of the
+      // pass that is only the mirror, not this pass's draws so far as well. Then by shader, near
+      // to far (hidden surfaces are rejected before shading), texture and mesh.
       const auto depthBucket = static_cast<std::uint64_t>(std::clamp(distance, 0.0f, 4095.0f) * 16.0f);
-      const std::uint64_t key = (static_cast<std::uint64_t>(m.shader) << 60) | (depthBucket << 44) |
+      const std::uint64_t key = (readsRenderTexture(m) ? 0 : 1ull << 63) | (static_cast<std::uint64_t>(m.shader) << 59) |
+                                (depthBucket << 44) |
                                 (static_cast<std::uint64_t>(texture & 0xffff) << 28) | (static_cast<std::uint64_t>(mesh->id & 0xffff) << 12);
       (isBlended(m.shader) ? blended : opaque).push_back({r, mesh, &m, model, distance, key});
     }

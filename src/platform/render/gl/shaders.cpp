@@ -349,21 +349,26 @@ uniform sampler2D u_texture;
 uniform vec2 u_texel;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  // Four bilinear taps on the pixel's corners find the edge and its direction from the brightness
-  // differences; where there is one, the colour is averaged along it, so a stair step turns into
-  // a ramp. Flat areas and fine texture of low contrast are left as they are.
-  // Samples are taken at level 0 explicitly: the edge taps sit in a branch, where a texture's
-  // own level of detail is undefined.
-  vec3 nw = textureLod(u_texture, v_uv + vec2(-0.5, -0.5) * u_texel, 0.0).rgb;
-  vec3 ne = textureLod(u_texture, v_uv + vec2(0.5, -0.5) * u_texel, 0.0).rgb;
-  vec3 sw = textureLod(u_texture, v_uv + vec2(-0.5, 0.5) * u_texel, 0.0).rgb;
-  vec3 se = textureLod(u_texture, v_uv + vec2(0.5, 0.5) * u_texel, 0.0).rgb;
-  vec3 m = textureLod(u_texture, v_uv, 0.0).rgb;
+  // The pixel and its four diagonal neighbours find the edge and its direction from the
+  // brightness differences; where there is one, the colour is averaged along it, so a stair step
+  // turns into a ramp. Flat areas and fine texture of low contrast are left as they are.
+  // The five are read as texels, unfiltered: a software rasteriser spends several times as long
+  // on a filtered tap. The pass draws at the scene's own size, so a fragment is a texel.
+  // The taps along an edge are taken at level 0 explicitly: they sit in a branch, where a
+  // texture's own level of detail is undefined.
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  ivec2 top = textureSize(u_texture, 0) - 1;
+  vec3 nw = texelFetch(u_texture, max(at - 1, 0), 0).rgb;
+  vec3 ne = texelFetch(u_texture, ivec2(min(at.x + 1, top.x), max(at.y - 1, 0)), 0).rgb;
+  vec3 sw = texelFetch(u_texture, ivec2(max(at.x - 1, 0), min(at.y + 1, top.y)), 0).rgb;
+  vec3 se = texelFetch(u_texture, min(at + 1, top), 0).rgb;
+  vec3 m = texelFetch(u_texture, at, 0).rgb;
   float lNw = luma(nw), lNe = luma(ne), lSw = luma(sw), lSe = luma(se), lM = luma(m);
   float lo = min(lM, min(min(lNw, lNe), min(lSw, lSe)));
   float hi = max(lM, max(max(lNw, lNe), max(lSw, lSe)));
   fragColor = vec4(m, 1.0);
-  // Most of the picture has no edge: the four taps along one are skipped there.
+  // Most of the picture has no edge: a GPU skips the four taps along one there (a software
+  // rasteriser runs both sides of a branch).
   if (hi - lo >= max(0.05, hi * 0.125)) {
     vec2 dir = vec2((lSw + lSe) - (lNw + lNe), (lNw + lSw) - (lNe + lSe));
     float reduce = max((lNw + lNe + lSw + lSe) * 0.03125, 1.0 / 128.0);
