@@ -4,8 +4,9 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/render/startup_bench
 //
-// First frame: the script's first step waits out one frame, so its log line is written right after
-// the first frame was presented; the time is taken when that line reaches us. Peak memory: the
+// First frame: the game logs a line as soon as its first frame is presented; the time is taken
+// when that line reaches us. (A script's step runs in the frame after, which first waits for the
+// sound device to open: on a machine without sound that is a tenth of a second of timeouts.) Peak memory: the
 // process's high-water mark of resident memory (as /usr/bin/time -v reports it) over a match in
 // the game scene with one ball rolled and scored.
 
@@ -32,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kFirstFrameLine = "automation: first frame presented";
+constexpr const char* kFirstFrameLine = "window: first frame presented";
 
 struct Run {
   bool ok = false;
@@ -101,8 +102,7 @@ bool haveDisplay(benchmark::State& state) {
 // The default start (the boot scene, as a player launches the game).
 void BM_FirstFrame(benchmark::State& state) {
   if (!haveDisplay(state)) return;
-  const std::string steps = std::string(R"({"do": "wait", "seconds": 0.001},
-      {"do": "log", "message": "first frame presented"}, {"do": "quit"})");
+  const std::string steps = std::string(R"({"do": "wait", "seconds": 0.001}, {"do": "quit"})");
   std::vector<double> ms;
   for (auto _ : state) {
     const Run run = runGame(steps, {}, kFirstFrameLine);

@@ -201,6 +201,7 @@ class WindowedFrame {
 };
 
 int runWindowed(const CommandLine& cl) {
+  const GlDriverPreload glDriver;  // while the script is read and the display starts
   AutomationDriver driver;
   const bool scripted = !cl.script.empty();
   if (!loadScript(cl, driver)) return kExitBadInput;
@@ -281,7 +282,10 @@ int runWindowed(const CommandLine& cl) {
   Uint64 frameStart = SDL_GetPerformanceCounter();
   bool firstFrame = true;
   while (frame.step()) {
-    if (std::exchange(firstFrame, false)) renderer.sprites().dropReadAhead();
+    if (std::exchange(firstFrame, false)) {
+      log::info("window: first frame presented");
+      renderer.sprites().dropReadAhead();
+    }
     // Once the first frame is up (a scene that loads a clip opens it sooner): probing the sound
     // drivers can wait out a tenth of a second of timeouts.
     soundDevice.openDevice();

@@ -1,10 +1,48 @@
 #include "platform/window/sdl_window.hpp"
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <climits>
+
 #include <SDL.h>
 
 #include "platform/core/log.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PINROVA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PINROVA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace pinrova {
+
+namespace {
+
+// The libraries stay loaded for the rest of the run, as the window's own load would keep them.
+void loadGlDriver() {
+  void* glx = dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (!glx) return;
+  // Mesa keeps its DRI drivers beside it, one file under many names: the software one loads them all.
+  char origin[PATH_MAX] = {};
+  if (dlinfo(glx, RTLD_DI_ORIGIN, origin) != 0) return;
+  const std::string driver = std::string(origin) + "/dri/swrast_dri.so";
+  if (!dlopen(driver.c_str(), RTLD_NOW | RTLD_LOCAL)) log::info("the GL driver loads with the window: {}", dlerror());
+}
+
+}  // namespace
+
+GlDriverPreload::GlDriverPreload() {
+#ifndef PINROVA_ADDRESS_SANITIZER
+  thread_ = std::thread(loadGlDriver);
+#endif
+}
+
+GlDriverPreload::~GlDriverPreload() {
+  if (thread_.joinable()) thread_.join();
+}
 
 bool SdlWindow::startVideo(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

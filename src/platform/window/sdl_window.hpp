@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <glm/vec2.hpp>
 
@@ -19,6 +20,23 @@ struct WindowConfig {
   bool vsync = true;
   bool hidden = false;       // for tests that draw off screen
   bool openGlEs = false;     // an OpenGL ES 3.0 context instead of 3.3 core
+};
+
+// Loads the system's GL driver (Mesa's GLX library and its DRI driver, which brings LLVM) on a
+// thread of its own, started first thing in a windowed run: relocating and starting those
+// libraries is the largest part of opening a window, and SdlWindow::open then finds them loaded.
+// Does nothing where the files are not there (another GL vendor), and nothing under
+// AddressSanitizer: starting the display may fork a D-Bus helper, and the child of a fork made
+// while this thread allocates would find that allocator locked (glibc's own resets its locks).
+class GlDriverPreload {
+ public:
+  GlDriverPreload();
+  ~GlDriverPreload();  // waits for the thread
+  GlDriverPreload(const GlDriverPreload&) = delete;
+  GlDriverPreload& operator=(const GlDriverPreload&) = delete;
+
+ private:
+  std::thread thread_;
 };
 
 class SdlWindow {

@@ -348,21 +348,25 @@ layout(location = 0) out vec4 fragColor;
 uniform sampler2D u_texture;
 uniform vec2 u_texel;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+// The scene's texel `d` away from `at`, clamped at the picture's edge.
+vec3 texel(ivec2 at, ivec2 d) { return texelFetch(u_texture, clamp(at + d, ivec2(0), textureSize(u_texture, 0) - 1), 0).rgb; }
 void main() {
-  // The pixel and its four diagonal neighbours find the edge and its direction from the
-  // brightness differences; where there is one, the colour is averaged along it, so a stair step
-  // turns into a ramp. Flat areas and fine texture of low contrast are left as they are.
-  // The five are read as texels, unfiltered: a software rasteriser spends several times as long
-  // on a filtered tap. The pass draws at the scene's own size, so a fragment is a texel.
+  // The pixel's four corners (each the mean of the 2 x 2 texels that meet there) find the edge
+  // and its direction from the brightness differences; where there is one, the colour is
+  // averaged along it, so a stair step turns into a ramp. Flat areas and fine texture of low
+  // contrast are left as they are.
+  // The corners are worked out from the nine texels around the pixel, read unfiltered: a
+  // software rasteriser spends several times as long on a filtered tap. The pass draws at the
+  // scene's own size, so a fragment is a texel.
   // The taps along an edge are taken at level 0 explicitly: they sit in a branch, where a
   // texture's own level of detail is undefined.
   ivec2 at = ivec2(gl_FragCoord.xy);
-  ivec2 top = textureSize(u_texture, 0) - 1;
-  vec3 nw = texelFetch(u_texture, max(at - 1, 0), 0).rgb;
-  vec3 ne = texelFetch(u_texture, ivec2(min(at.x + 1, top.x), max(at.y - 1, 0)), 0).rgb;
-  vec3 sw = texelFetch(u_texture, ivec2(max(at.x - 1, 0), min(at.y + 1, top.y)), 0).rgb;
-  vec3 se = texelFetch(u_texture, min(at + 1, top), 0).rgb;
-  vec3 m = texelFetch(u_texture, at, 0).rgb;
+  vec3 m = texel(at, ivec2(0, 0));
+  vec3 n = texel(at, ivec2(0, -1)), s = texel(at, ivec2(0, 1)), w = texel(at, ivec2(-1, 0)), e = texel(at, ivec2(1, 0));
+  vec3 nw = 0.25 * (texel(at, ivec2(-1, -1)) + n + w + m);
+  vec3 ne = 0.25 * (texel(at, ivec2(1, -1)) + n + e + m);
+  vec3 sw = 0.25 * (texel(at, ivec2(-1, 1)) + s + w + m);
+  vec3 se = 0.25 * (texel(at, ivec2(1, 1)) + s + e + m);
   float lNw = luma(nw), lNe = luma(ne), lSw = luma(sw), lSe = luma(se), lM = luma(m);
   float lo = min(lM, min(min(lNw, lNe), min(lSw, lSe)));
   float hi = max(lM, max(max(lNw, lNe), max(lSw, lSe)));
