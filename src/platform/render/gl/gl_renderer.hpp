@@ -6,8 +6,8 @@
 //   2. cameras     – enabled cameras in increasing depth, each: cull by layer and bounds, let
 //                    scripts act before their object is drawn (a mirror renders its reflection
 //                    through Camera::render, which comes back here), clear, sky, opaque draws
-//                    sorted by shader, texture and mesh, then blended draws and particles far
-//                    to near
+//                    (those reading a picture drawn this frame first, then by shader, distance,
+//                    texture and mesh), then blended draws and particles far to near
 //   3. resolve     – the scene into the frame texture: multisampling resolved, scaled up from
 //                    the scene's own size, the edges smoothed by a filter pass
 //   4. interface   – laid out again, built as one batch, drawn over the frame
