@@ -230,7 +230,10 @@ def tour(width, height):
     s += go("Canvas/MessageBox/BG/Buttons/Btn1", "Pause") + go("Canvas/Pause/Panel/ResumeBtn", "InGame")
     s += go("Canvas/InGame/BallSelectBtn", "BallSelect") + [shot("14_ball_select")] + go("Canvas/BallSelect/OkBtn", "InGame")
     s += bowl(width, height) + [{"do": "wait", "seconds": 0.6}, shot("15_in_game_scorecard")] + close_scorecard(width, height)
-    s += [{"do": "wait", "seconds": 1.0}, shot("16_in_game_second_player")]
+    # The first ball leaves pins standing: the second finishes the frame and hands the lane over.
+    s += bowl(width, height) + close_scorecard(width, height)
+    s += [{"do": "waitUntil", "field": "mainScript.currentTurn", "equals": 1, "timeout": 10},
+          {"do": "wait", "seconds": 1.0}, shot("16_in_game_second_player")]
     # The ends of matches, with the totals set rather than bowled (a whole match takes long in a window).
     s += finish([[96, 128, 156, 187, 215, 233, 262, 290, 310, 338], [88, 117, 135, 163, 180, 200, 221, 240, 256, 274]])
     s += [shot("17_game_over_pass_and_play")] + go("Canvas/GameOver/ButtonsPlace/Buttons/MenuBtn", "MainMenu")
