@@ -6,9 +6,9 @@
 //
 // First frame: the game logs a line as soon as its first frame is presented; the time is taken
 // when that line reaches us. (A script's step runs in the frame after, which first waits for the
-// sound device to open: on a machine without sound that is a tenth of a second of timeouts.) Peak memory: the
-// process's high-water mark of resident memory (as /usr/bin/time -v reports it) over a match in
-// the game scene with one ball rolled and scored.
+// sound device to open: on a machine without sound that is a tenth of a second of timeouts.)
+// Peak memory: the process's high-water mark of resident memory (as /usr/bin/time -v reports it)
+// over a match in the game scene with one ball rolled and scored.
 
 #include <benchmark/benchmark.h>
 
