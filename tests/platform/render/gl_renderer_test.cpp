@@ -134,10 +134,15 @@ class GlRendererTest : public ::testing::Test {
     r.material().shader = shader;
     return r;
   }
-  // An interface canvas with one red image over the frame's right quarter.
-  void redStripOverTheRightQuarter() {
+  // An interface canvas laid out at the frame's own size.
+  GameObject& frameCanvas() {
     GameObject& canvas = scene.createObject("Canvas", nullptr, true);
     canvas.addComponent<Canvas>().setReferenceResolution(glm::vec2(kSize));
+    return canvas;
+  }
+  // An interface canvas with one red image over the frame's right quarter.
+  void redStripOverTheRightQuarter() {
+    GameObject& canvas = frameCanvas();
     GameObject& strip = scene.createObject("Strip", &canvas, true);
     strip.rectTransform()->setAnchorMin({0.75f, 0});
     strip.rectTransform()->setAnchorMax({1, 1});
@@ -352,8 +357,7 @@ TEST_F(GlRendererTest, TheScreenDrawsTheLowDetailMeshWhileTheObjectIsSmallOnIt) 
 
 TEST_F(GlRendererTest, TheInterfaceDrawsOverTheSceneWithGroupAlpha) {
   camera({0, 0, -5}, {0, 0, 1, 1});
-  GameObject& canvas = scene.createObject("Canvas", nullptr, true);
-  canvas.addComponent<Canvas>().setReferenceResolution(glm::vec2(kSize));
+  GameObject& canvas = frameCanvas();
   GameObject& panel = scene.createObject("Panel", &canvas, true);
   panel.rectTransform()->setAnchorMin({0, 0.5f});
   panel.rectTransform()->setAnchorMax({1, 1});
@@ -422,8 +426,7 @@ TEST_F(GlRendererTest, TextShowsInLatinDevanagariAndUrdu) {
   GlTextRenderer text(fonts);
   renderer()->setTextRenderer(&text);
   camera({0, 0, -5}, {0, 0, 0, 1});
-  GameObject& canvas = scene.createObject("Canvas", nullptr, true);
-  canvas.addComponent<Canvas>().setReferenceResolution(glm::vec2(kSize));
+  GameObject& canvas = frameCanvas();
   const char* lines[] = {"Strike!", "\xE0\xA4\xB8\xE0\xA5\x82\xE0\xA4\x9A\xE0\xA4\xA8\xE0\xA4\xBE",
                          "\xD8\xA7\xD8\xB7\xD9\x84\xD8\xA7\xD8\xB9"};
   for (int i = 0; i < 3; ++i) {
@@ -445,8 +448,7 @@ TEST_F(GlRendererTest, TextsShownForTheFirstTimeOnAWarmFrameAllocateNothing) {
   GlTextRenderer text(fonts);
   renderer()->setTextRenderer(&text);
   camera({0, 0, -5}, {0, 0, 0, 1});
-  GameObject& canvas = scene.createObject("Canvas", nullptr, true);
-  canvas.addComponent<Canvas>().setReferenceResolution(glm::vec2(kSize));
+  GameObject& canvas = frameCanvas();
   // Made before the text already shown, so their entries go in front of its.
   GameObject& card = scene.createObject("Card", &canvas, true);
   card.setActive(false);
@@ -479,8 +481,7 @@ TEST_F(GlRendererTest, ATextHiddenLongEnoughIsForgottenAndLaidOutAgainWhileTheOt
   if (fonts.empty()) GTEST_SKIP() << "no fonts installed (fonts-noto-core, fonts-dejavu-core)";
   GlTextRenderer text(fonts);
   renderer()->setTextRenderer(&text);
-  GameObject& canvas = scene.createObject("Canvas", nullptr, true);
-  canvas.addComponent<Canvas>().setReferenceResolution(glm::vec2(kSize));
+  GameObject& canvas = frameCanvas();
   label(canvas, "Top", "Strike", {0, 80}, {160, 40}, 24);
   Text& middle = label(canvas, "Middle", "Spare", {0, 40}, {160, 40}, 24);
   label(canvas, "Bottom", "Gutter", {0, 0}, {160, 40}, 24);
