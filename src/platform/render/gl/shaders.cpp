@@ -351,36 +351,30 @@ float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 // The scene's texel `d` away from `at`, clamped at the picture's edge.
 vec3 texel(ivec2 at, ivec2 d) { return texelFetch(u_texture, clamp(at + d, ivec2(0), textureSize(u_texture, 0) - 1), 0).rgb; }
 void main() {
-  // The pixel's four corners (each the mean of the 2 x 2 texels that meet there) find the edge
-  // and its direction from the brightness differences; where there is one, the colour is
-  // averaged along it, so a stair step turns into a ramp. Flat areas and fine texture of low
-  // contrast are left as they are.
-  // The corners are worked out from the nine texels around the pixel, read unfiltered: a
-  // software rasteriser spends several times as long on a filtered tap. The pass draws at the
+  // The brightness of the pixel and its four neighbours finds an edge and its direction; where
+  // there is one, the colour is averaged along it, so a stair step turns into a ramp. Flat areas
+  // and fine texture of low contrast are left as they are.
+  // Texels are read unfiltered and only five of them: on a software rasteriser each read is a
+  // large share of the pass, and a filtered one costs twice as much. The pass draws at the
   // scene's own size, so a fragment is a texel.
-  // The taps along an edge are taken at level 0 explicitly: they sit in a branch, where a
+  // The two taps along an edge are taken at level 0 explicitly: they sit in a branch, where a
   // texture's own level of detail is undefined.
   ivec2 at = ivec2(gl_FragCoord.xy);
   vec3 m = texel(at, ivec2(0, 0));
-  vec3 n = texel(at, ivec2(0, -1)), s = texel(at, ivec2(0, 1)), w = texel(at, ivec2(-1, 0)), e = texel(at, ivec2(1, 0));
-  vec3 nw = 0.25 * (texel(at, ivec2(-1, -1)) + n + w + m);
-  vec3 ne = 0.25 * (texel(at, ivec2(1, -1)) + n + e + m);
-  vec3 sw = 0.25 * (texel(at, ivec2(-1, 1)) + s + w + m);
-  vec3 se = 0.25 * (texel(at, ivec2(1, 1)) + s + e + m);
-  float lNw = luma(nw), lNe = luma(ne), lSw = luma(sw), lSe = luma(se), lM = luma(m);
-  float lo = min(lM, min(min(lNw, lNe), min(lSw, lSe)));
-  float hi = max(lM, max(max(lNw, lNe), max(lSw, lSe)));
+  float lM = luma(m);
+  float lN = luma(texel(at, ivec2(0, -1))), lS = luma(texel(at, ivec2(0, 1)));
+  float lW = luma(texel(at, ivec2(-1, 0))), lE = luma(texel(at, ivec2(1, 0)));
+  float lo = min(lM, min(min(lN, lS), min(lW, lE)));
+  float hi = max(lM, max(max(lN, lS), max(lW, lE)));
   fragColor = vec4(m, 1.0);
-  // Most of the picture has no edge: a GPU skips the four taps along one there (a software
+  // Most of the picture has no edge: a GPU skips the taps along one there (a software
   // rasteriser runs both sides of a branch).
   if (hi - lo >= max(0.05, hi * 0.125)) {
-    vec2 dir = vec2((lSw + lSe) - (lNw + lNe), (lNw + lSw) - (lNe + lSe));
-    float reduce = max((lNw + lNe + lSw + lSe) * 0.03125, 1.0 / 128.0);
+    // The edge runs at right angles to the brightness gradient (lE - lW, lS - lN).
+    vec2 dir = vec2(lS - lN, lW - lE);
+    float reduce = max((lN + lS + lW + lE) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * u_texel;
-    vec3 near = 0.5 * (textureLod(u_texture, v_uv - dir / 6.0, 0.0).rgb + textureLod(u_texture, v_uv + dir / 6.0, 0.0).rgb);
-    vec3 far = 0.5 * near + 0.25 * (textureLod(u_texture, v_uv - dir * 0.5, 0.0).rgb + textureLod(u_texture, v_uv + dir * 0.5, 0.0).rgb);
-    float lFar = luma(far);
-    fragColor = vec4(lFar < lo || lFar > hi ? near : far, 1.0);
+    fragColor = vec4(0.5 * (textureLod(u_texture, v_uv - dir / 6.0, 0.0).rgb + textureLod(u_texture, v_uv + dir / 6.0, 0.0).rgb), 1.0);
   }
 }
 )"};
