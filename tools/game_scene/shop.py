@@ -347,15 +347,24 @@ def shop_screens():
     return [shop()]
 
 
+# Where a stake coin waits: left of its side's coin count, which starts just right of it.
+OPPONENT_COIN_DX = -70
+OPPONENT_COUNT_DX = -28
+
+
 def opponent_coin_flies():
-    """The stake's coins on the computer-opponent panel: one flies from each side's coins to the pot."""
+    """The stake's coins on the computer-opponent panel: each waits beside its side's coin count and
+    flies from there to the pot. The empty *StakeFrom nodes mark where they wait, so a fly starts
+    where its coin is."""
     panel = "Canvas/InGame/OpponentPanel"
-    return [
-        image("PlayerStakeCoin", rect((-250, -50), (80, 80)), "UI/coin",
-              extra=[{"type": "coinanimation", "startPosition": f"{panel}/PlayerCoins", "endPosition": f"{panel}/Pot"}]),
-        image("OpponentStakeCoin", rect((250, -50), (80, 80)), "UI/coin",
-              extra=[{"type": "coin", "startPosition": f"{panel}/OpponentCoins", "endPosition": f"{panel}/Pot"}]),
-    ]
+    flies = []
+    for side, x, script in (("Player", -250, "coinanimation"), ("Opponent", 250, "coin")):
+        at = rect((x + OPPONENT_COIN_DX, -50), (64, 64))
+        flies += [node(f"{side}StakeFrom", rect=at),
+                  image(f"{side}StakeCoin", at, "UI/coin",
+                        extra=[{"type": script, "startPosition": f"{panel}/{side}StakeFrom", "endPosition": f"{panel}/Pot"}])]
+    return flies
+
 
 
 # [SECTION] The controller's ball-skin references

@@ -298,6 +298,11 @@ def scorecard_parent():
                 children=[card_, names, tab, arrow])
 
 
+def coin_count_rect(side_x):
+    """A side's coin count on the opponent panel, left-aligned just right of its stake coin."""
+    return rect((side_x + shop_scene.OPPONENT_COUNT_DX, -50), (240, 80), pivot=(0, 0.5))
+
+
 def opponent_panel():
     flies = shop_scene.opponent_coin_flies() if hasattr(shop_scene, "opponent_coin_flies") else []
     return panel("OpponentPanel", FULL, [0.02, 0.03, 0.08, 0.97], active=False, children=[
@@ -305,11 +310,11 @@ def opponent_panel():
         card("PlayerSide", rect((-250, 170), (440, 420)), [0.1, 0.13, 0.26, 0.95], children=[
             icon("Avatar", rect((0, 80), (200, 200)), "UI/person", ACCENT)]),
         text("PlayerName", rect((-250, 40), (420, 90)), "Player 1", 50),
-        text("PlayerCoins", rect((-250, -50), (420, 80)), "1000", 48, color=GOLD),
+        text("PlayerCoins", coin_count_rect(-250), "1000", 48, align="MiddleLeft", color=GOLD),
         card("OpponentSide", rect((250, 170), (440, 420)), [0.1, 0.13, 0.26, 0.95]),
         panel("OpponentImage", rect((250, 250), (220, 220)), WHITE, sprite="Avatars/avatar0"),
         text("OpponentName", rect((250, 40), (420, 90)), "", 50),
-        text("OpponentCoins", rect((250, -50), (420, 80)), "", 48, color=GOLD),
+        text("OpponentCoins", coin_count_rect(250), "", 48, align="MiddleLeft", color=GOLD),
         text("PotLabel", rect((0, -190), (600, 70)), "THE POT", 44, color=MUTED),
         card("PotPlate", rect((0, -300), (420, 130)), [0.1, 0.13, 0.26, 0.95]),
         text("Pot", rect((0, -300), (600, 120)), "0", 84, color=GOLD),
