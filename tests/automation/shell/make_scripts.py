@@ -235,7 +235,7 @@ def tour(width, height):
     s += [{"do": "waitUntil", "field": "mainScript.currentTurn", "equals": 1, "timeout": 10},
           {"do": "wait", "seconds": 1.0}, shot("16_in_game_second_player")]
     # The ends of matches, with the totals set rather than bowled (a whole match takes long in a window).
-    s += finish([[96, 128, 156, 187, 215, 233, 262, 290, 310, 338], [88, 117, 135, 163, 180, 200, 221, 240, 256, 274]])
+    s += finish([[20, 39, 48, 68, 87, 96, 116, 135, 144, 163], [9, 18, 38, 57, 66, 74, 93, 102, 111, 129]])
     s += [shot("17_game_over_pass_and_play")] + go("Canvas/GameOver/ButtonsPlace/Buttons/MenuBtn", "MainMenu")
     s += go("Canvas/MainMenu/PlayBtn", "ModeSelect") + [{"do": "tap", "path": "Canvas/ModeSelect/SinglePlayerBtn"},
                                                          {"do": "waitUntil", "screen": "EnterName", "timeout": 10},
