@@ -305,7 +305,7 @@ def coin_count_rect(side_x):
 
 def opponent_panel():
     flies = shop_scene.opponent_coin_flies() if hasattr(shop_scene, "opponent_coin_flies") else []
-    return panel("OpponentPanel", FULL, [0.02, 0.03, 0.08, 0.97], active=False, children=[
+    return panel("OpponentPanel", FULL, [0.02, 0.03, 0.08, 1], active=False, children=[
         text("VsText", rect((0, 420), (600, 160)), "VS", 120, color=GOLD),
         card("PlayerSide", rect((-250, 170), (440, 420)), [0.1, 0.13, 0.26, 0.95], children=[
             icon("Avatar", rect((0, 80), (200, 200)), "UI/person", ACCENT)]),
