@@ -366,7 +366,6 @@ def opponent_coin_flies():
     return flies
 
 
-
 # [SECTION] The controller's ball-skin references
 
 def controller_fields():
